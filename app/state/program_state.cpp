@@ -4,7 +4,7 @@ namespace {
 ProgramState* current = nullptr;
 }
 
-ProgramState& state()
+ProgramState& shared()
 {
     if (!current) {
         // Never destroyed: windows and timers torn down late at exit still find

@@ -12,11 +12,11 @@
 // and "&Reset" runs it again on the same object without clearing it first. The
 // one exception is named at its member.
 //
-// The program has one instance, reached through state(). A test opens a
+// The program has one instance, reached through shared(). A test opens a
 // StateScope to work on a fresh instance of its own:
 //
-//   StateScope scope;            // state() is a new, all-zero instance
-//   state().MaxRec = 3;
+//   StateScope scope;            // shared() is a new, all-zero instance
+//   shared().MaxRec = 3;
 //                                // leaving the scope brings back the previous one
 
 #include "state/capture_memory.h"
@@ -223,7 +223,7 @@ struct ProgramState {
 // The current instance: the program's own, or the one of the innermost open
 // StateScope. The program's instance is created at the first call, during
 // start-up, and lives to the end of the process.
-ProgramState& state();
+ProgramState& shared();
 
 // A fresh all-zero instance that is the current one while the scope is open.
 // Scopes nest; each brings back the instance that was current before it.

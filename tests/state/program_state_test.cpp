@@ -16,19 +16,19 @@ bool allZero(const Tab& t)
 
 TEST(ProgramState, EachScopeWorksOnAFreshInstance)
 {
-    ProgramState* const program = &state();
-    EXPECT_EQ(&state(), program);
+    ProgramState* const program = &shared();
+    EXPECT_EQ(&shared(), program);
     {
         StateScope outer;
-        EXPECT_EQ(&state(), &outer.get());
-        EXPECT_NE(&state(), program);
-        state().MaxRec = 9;
-        state().LAPorts(LAPortsIndex::Board2Present) = Board2Answered;
-        state().TrigWord(20479) = QStringLiteral("XXXXXXXX");
-        state().CapBuf.dimension(BoardClass::Mhz250, 1);
+        EXPECT_EQ(&shared(), &outer.get());
+        EXPECT_NE(&shared(), program);
+        shared().MaxRec = 9;
+        shared().LAPorts(LAPortsIndex::Board2Present) = Board2Answered;
+        shared().TrigWord(20479) = QStringLiteral("XXXXXXXX");
+        shared().CapBuf.dimension(BoardClass::Mhz250, 1);
         {
             StateScope inner;
-            const ProgramState& s = state();
+            const ProgramState& s = shared();
             EXPECT_EQ(s.MaxRec, 0);
             EXPECT_TRUE(allZero(s.LAPorts));
             EXPECT_TRUE(allZero(s.TrigWord));
@@ -39,12 +39,12 @@ TEST(ProgramState, EachScopeWorksOnAFreshInstance)
             EXPECT_EQ(s.Updating, 0);
             EXPECT_EQ(s.TimeUnit, 1.0);  // the one value with no start-up writer
         }
-        EXPECT_EQ(&state(), &outer.get());
-        EXPECT_EQ(state().MaxRec, 9);
-        EXPECT_EQ(state().TrigWord(20479), QStringLiteral("XXXXXXXX"));
-        EXPECT_FALSE(state().CapBuf.empty());
+        EXPECT_EQ(&shared(), &outer.get());
+        EXPECT_EQ(shared().MaxRec, 9);
+        EXPECT_EQ(shared().TrigWord(20479), QStringLiteral("XXXXXXXX"));
+        EXPECT_FALSE(shared().CapBuf.empty());
     }
-    EXPECT_EQ(&state(), program);
+    EXPECT_EQ(&shared(), program);
 }
 
 TEST(ProgramState, TwoBoardTest)
@@ -58,9 +58,9 @@ TEST(ProgramState, TwoBoardTest)
     };
     StateScope scope;
     for (const Case& c : cases) {
-        state().LAPorts(23) = c.present;
-        state().LAPorts(22) = c.type;
-        EXPECT_EQ(hasTwoBoards(state()), c.two) << int(c.present) << "," << int(c.type);
+        shared().LAPorts(23) = c.present;
+        shared().LAPorts(22) = c.type;
+        EXPECT_EQ(hasTwoBoards(shared()), c.two) << int(c.present) << "," << int(c.type);
     }
 }
 
