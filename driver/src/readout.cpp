@@ -17,9 +17,11 @@ constexpr uint32_t kReadBufferBytes = 1u << 20;
 constexpr int kSearchFirst = 9;
 constexpr int kSearchLast = 159;
 
-// Each group is read from the buffer's second byte on; the first byte is never
-// written and stays 0, so sample 0 of every group reads 0.
-alignas(64) uint8_t readBuffer[kReadBufferBytes];
+// One buffer per channel group, so that the groups of a unit can be woven
+// into the planes in one pass once all four are read. Each group is read from
+// its buffer's second byte on; the first byte is never written and stays 0, so
+// sample 0 of every group reads 0.
+alignas(64) uint8_t readBuffers[4][kReadBufferBytes];
 
 uint32_t samplesPerGroup(bool full)
 {
@@ -37,74 +39,97 @@ uint32_t samplesPerGroup(bool full)
     }
 }
 
-// Where one group of one unit lands: sample i goes to position
-// step * i + offset of the group that starts at plane `first` and runs
-// through `planes` planes.
-struct Placement {
+// Groups that share the planes from `first` on: sample i of source e lands at
+// position step * i + e + offset, running on through `planes` planes.
+struct Weave {
     int first;
     int planes;
     uint32_t step;
     uint32_t offset;
+    const uint8_t *source[4];
 };
 
-bool placementOf(uint8_t mode, int unit, int group, uint8_t rate, Placement &out)
+const uint8_t *bufferOf(int group)
 {
+    return readBuffers[group];
+}
+
+// The weaves of one unit by channel mode; the rate decides which group takes
+// the first position of a frame.
+int weavesOf(uint8_t mode, int unit, uint8_t rate, Weave out[4])
+{
+    const uint32_t u = uint32_t(unit);
     switch (mode) {
     case 0:
-        out = {4 * unit + group, 1, 1, uint32_t(unit)};
-        return true;
+        for (int g = 0; g < 4; ++g)
+            out[g] = {4 * unit + g, 1, 1, u, {bufferOf(g)}};
+        return 4;
     case 1: {
-        const bool lowGroups = group < 2;
-        const uint32_t e = rate <= 1 ? (lowGroups ? 1 : 0) : (lowGroups ? 0 : 1);
-        out = {4 * unit + ((group & 1) ? 2 : 0), 2, 2, e + 2 * uint32_t(unit)};
-        return true;
+        const bool swapped = rate <= 1;
+        out[0] = {4 * unit, 2, 2, 2 * u, {bufferOf(swapped ? 2 : 0), bufferOf(swapped ? 0 : 2)}};
+        out[1] = {
+            4 * unit + 2, 2, 2, 2 * u, {bufferOf(swapped ? 3 : 1), bufferOf(swapped ? 1 : 3)}};
+        return 2;
     }
     case 2: {
-        const uint32_t e = rate == 0 ? uint32_t(group ^ 2) : uint32_t(group);
-        out = {4 * unit, 4, 4, e + 3 * uint32_t(unit)};
-        return true;
+        const int flip = rate == 0 ? 2 : 0;
+        out[0] = {4 * unit,
+                  4,
+                  4,
+                  3 * u,
+                  {bufferOf(0 ^ flip), bufferOf(1 ^ flip), bufferOf(2 ^ flip), bufferOf(3 ^ flip)}};
+        return 1;
     }
     default:
-        return false;
+        return 0;
     }
 }
 
-template <uint32_t Step> void scatter(uint8_t *dst, const uint8_t *src, uint64_t count)
+// Frames [begin, end) of the weave, written to `dst` (the first byte of
+// frame `begin`).
+template <uint32_t Step>
+void weaveFrames(uint8_t *dst, const uint8_t *const *source, uint64_t begin, uint64_t end)
 {
-    for (uint64_t i = 0; i < count; ++i)
-        dst[i * Step] = src[i];
+    for (uint64_t i = begin; i < end; ++i)
+        for (uint32_t e = 0; e < Step; ++e)
+            *dst++ = source[e][i];
 }
 
 // Writes plane by plane through the list, so nothing lands outside the planes
 // the caller gave, whatever the group length.
-void storeGroup(uint8_t *const *planes, uint32_t stride, const Placement &p, const uint8_t *src,
-                uint32_t count)
+void store(uint8_t *const *planes, uint32_t stride, const Weave &w, uint32_t count)
 {
-    for (int k = 0; k < p.planes; ++k) {
-        uint8_t *plane = planes[p.first + k];
+    for (int k = 0; k < w.planes; ++k) {
+        uint8_t *plane = planes[w.first + k];
         if (!plane)
             continue;
         const uint64_t low = uint64_t(k) * stride;
         const uint64_t high = low + stride;
-        auto firstSampleAtOrAbove = [&](uint64_t position) -> uint64_t {
-            return position > p.offset ? (position - p.offset + p.step - 1) / p.step : 0;
-        };
-        const uint64_t begin = firstSampleAtOrAbove(low);
-        const uint64_t end = std::min<uint64_t>(firstSampleAtOrAbove(high), count);
-        if (begin >= end)
-            continue;
-        uint8_t *dst = plane + (p.step * begin + p.offset - low);
-        const uint8_t *from = src + begin;
-        switch (p.step) {
+        // Frames wholly inside this plane, then the bytes of the frames that
+        // straddle its edges.
+        const uint64_t begin =
+            std::min<uint64_t>(low > w.offset ? (low - w.offset + w.step - 1) / w.step : 0, count);
+        const uint64_t end = std::max(begin, std::min<uint64_t>((high - w.offset) / w.step, count));
+        uint8_t *dst = plane + (w.step * begin + w.offset - low);
+        switch (w.step) {
         case 1:
-            std::memcpy(dst, from, end - begin);
+            std::memcpy(dst, w.source[0] + begin, end - begin);
             break;
         case 2:
-            scatter<2>(dst, from, end - begin);
+            weaveFrames<2>(dst, w.source, begin, end);
             break;
         default:
-            scatter<4>(dst, from, end - begin);
+            weaveFrames<4>(dst, w.source, begin, end);
             break;
+        }
+        for (uint64_t i : {begin - 1, end}) {
+            if (i >= count || (i == begin - 1 && begin == 0))
+                continue;
+            for (uint32_t e = 0; e < w.step; ++e) {
+                const uint64_t position = w.step * i + e + w.offset;
+                if (position >= low && position < high)
+                    plane[position - low] = w.source[e][i];
+            }
         }
     }
 }
@@ -127,11 +152,14 @@ void ReadCaptureMemory(const ReadoutRequest &r, uint32_t stride)
             SelectStatus(r.port);
             // A failed read leaves the buffer as the previous read left it.
             usb::UsbReadBlock(unit ? kRegStatus + kSecondUnitOffset : kRegStatus, samples - 1,
-                              readBuffer + 1);
-            Placement placement;
-            if (stride && placementOf(chmode(), unit, group, r.rateIndex, placement))
-                storeGroup(r.planes, stride, placement, readBuffer, samples);
+                              readBuffers[group] + 1);
         }
+        if (!stride)
+            continue;
+        Weave weaves[4];
+        const int n = weavesOf(chmode(), unit, r.rateIndex, weaves);
+        for (int i = 0; i < n; ++i)
+            store(r.planes, stride, weaves[i], samples);
     }
 }
 

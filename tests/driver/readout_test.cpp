@@ -83,7 +83,11 @@ TEST_P(Layout, PutsEveryGroupWhereTheChannelModeWantsIt)
         if (p.unit == 0) {
             EXPECT_EQ(at(p.plane, p.offset), 0);
         }
-        for (uint32_t j : {0u, 1u, 1000u, samples / 2, samples - 2}) {
+        // Around the plane edge too, where a frame of several groups may straddle it.
+        const uint32_t edge = (stride - p.offset) / p.step;
+        for (uint32_t j : {0u, 1u, 1000u, edge - 2, edge - 1, edge, samples / 2, samples - 2}) {
+            if (j > samples - 2)
+                continue; // a group of channel mode 0 ends inside its plane
             const uint64_t position = uint64_t(p.step) * (j + 1) + p.offset;
             EXPECT_EQ(at(p.plane + int(position / stride), position % stride),
                       deviceByte(p.unit, p.group, j))
@@ -182,22 +186,30 @@ TEST_F(Readout, LargestRecordStaysInsideItsEightPlanes)
 
 TEST_F(Readout, PlaneListIsWrittenPlaneByPlane)
 {
-    useBoard({.typeCode = la7090sim::kType250MHz256K}, 1);
+    useBoard({.typeCode = la7090sim::kType250MHz256K, .twoUnits = true}, 2);
     fillMemory(262143);
-    // Separate planes, and no plane 2 at all.
-    std::vector<std::vector<uint8_t>> planes(15, std::vector<uint8_t>(stride, kUntouched));
+    // Separate planes with guard bytes behind each, and no plane 6 at all.
+    const size_t guard = 64;
+    std::vector<std::vector<uint8_t>> planes(15, std::vector<uint8_t>(stride + guard, kUntouched));
     uint8_t *list[15];
     for (int i = 0; i < 15; ++i)
-        list[i] = i == 2 ? nullptr : planes[size_t(i)].data();
+        list[i] = i == 6 ? nullptr : planes[size_t(i)].data();
     const int32_t reqlen[4] = {69001, 0, 0, 0};
-    EndCapture(0, 1, 0, board.devpara.data(), board.laports.data(), 0, nullptr, 4, 1, 0, 5, 4, 0,
+    EndCapture(0, 1, 0, board.devpara.data(), board.laports.data(), 0, nullptr, 4, 1, 0, 1, 4, 0,
                reqlen, list, trigger.seq.data(), trigger.patterns.data(), 1000, 0, 0, 1, endout, 0);
-    // Group 0 runs from plane 0 on into plane 1.
-    const uint64_t position = 2ull * (200000 + 1);
-    EXPECT_EQ(planes[1][position - stride], deviceByte(0, 0, 200000));
-    // Group 1 starts in the missing plane 2 and goes on in plane 3.
-    EXPECT_EQ(planes[3][position - stride], deviceByte(0, 1, 200000));
-    EXPECT_EQ(planes[3][0], deviceByte(0, 1, (stride - 2) / 2));
+    for (const auto &plane : planes)
+        EXPECT_TRUE(std::all_of(plane.begin() + long(stride), plane.end(),
+                                [](uint8_t b) { return b == kUntouched; }));
+    // Board 2 weaves its four groups from position 3 of plane 4 on; the frame
+    // of sample 65791 straddles planes 4 and 5.
+    const uint32_t j = 65790;
+    EXPECT_EQ(planes[4][stride - 1], deviceByte(1, 0, j));
+    EXPECT_EQ(planes[5][0], deviceByte(1, 1, j));
+    EXPECT_EQ(planes[5][1], deviceByte(1, 2, j));
+    EXPECT_EQ(planes[5][2], deviceByte(1, 3, j));
+    // Plane 7 is written although plane 6 is missing.
+    const uint64_t position = 4ull * (200000 + 1) + 3;
+    EXPECT_EQ(planes[7][position - 3 * stride], deviceByte(1, 0, 200000));
 }
 
 TEST_F(Readout, BoardTypeWithoutPlaneLayoutWritesNothing)
