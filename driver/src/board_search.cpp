@@ -60,7 +60,6 @@ uint8_t searchPrinterPorts(uint8_t *laports)
 uint8_t IdentifyBoard(uint16_t port, uint8_t unit)
 {
     Driver &d = driver();
-    d.currentPort = port;
     usb::UsbFlush();
     // The control writes go to the first unit; only the status reads follow
     // the unit asked for.

@@ -89,7 +89,6 @@ void SelectStatus(uint16_t base)
 
 void PowerLinesOn(uint16_t base)
 {
-    driver().currentPort = base;
     LptCtrlShadow() = uint8_t((LptCtrlShadow() & 0x1B) | 0xC4);
     writePowerLines(base);
 }
@@ -97,7 +96,6 @@ void PowerLinesOn(uint16_t base)
 void PowerLinesOff(uint16_t base)
 {
     LptCtrlShadow() &= 0xFB;
-    driver().currentPort = base;
     writePowerLines(base);
 }
 

@@ -54,7 +54,6 @@ struct Driver {
     uint8_t ifMode = kIfEpp;
     // Set only around single operations that address the second unit.
     bool secondUnit = false;
-    uint16_t currentPort = 0;
     WriteRoutine write = nullptr;
     ReadRoutine read = nullptr;
     bool usbBoard = false;
