@@ -50,7 +50,8 @@
  *   reads; bRequest = the request code; wValue = 0; wIndex = the index byte
  *   (the index last given to a 0x8C request: every request carries it);
  *   wLength = the number of data bytes; the data stage carries the bytes.
- * Bulk data comes from the first bulk IN endpoint of interface 0.
+ * Bulk data comes from the first bulk IN endpoint of interface 0. Device
+ * number i (0..126) of either driver family is entry i of libusb's device list.
  */
 #ifndef LA7090DLL_H
 #define LA7090DLL_H
