@@ -6,8 +6,32 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// Hot loops are built twice, for AVX2 and for the baseline instruction set,
+// and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OUT7090_WIDE __attribute__((target_clones("avx2", "default")))
+#else
+#define OUT7090_WIDE
+#endif
 
 namespace out7090 {
+
+// 32 bytes handled as four 64-bit lanes.
+typedef uint64_t Lanes __attribute__((vector_size(32)));
+constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// By reference: a 32-byte vector is not passed by value in the baseline ABI.
+inline void load_lanes(Lanes &v, const uint8_t *p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+inline uint64_t load_word(const uint8_t *p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
 
 constexpr int kGroups = 30;          // GroupTable rows
 constexpr int kGroupBits = 32;       // StateCh entries per group

@@ -57,34 +57,118 @@ void trace(const Row &row, int end, LevelAt level_at, OnChange on_change) {
     row.pen.line(end, y);
 }
 
-// OR and AND of the bytes [p, p + n): eight channels reduced at once, eight
-// bytes per step.
-inline void reduce(const uint8_t *p, size_t n, uint8_t &any, uint8_t &all) {
-    uint64_t o = 0, a = ~uint64_t(0);
+// A column's level in bit 0; bit 1 set when the channel changes in it.
+enum Column : uint8_t { kLow = 0, kHigh = 1, kTransition = 2 };
+
+// 32 bytes as bytes, for broadcasting one byte.
+typedef uint8_t Bytes __attribute__((vector_size(32)));
+
+// OR over [p, p + n) of each byte XOR p[0]: a channel bit set in the result
+// changes somewhere in the range.  Eight channels and 32 samples per step;
+// the last load may overlap the one before, which the OR does not mind.
+inline __attribute__((always_inline)) uint64_t changes(const uint8_t *p, size_t n) {
+    uint64_t d = 0;
     size_t i = 0;
-    for (; i + 32 <= n; i += 32) {
-        uint64_t w[4];
-        std::memcpy(w, p + i, sizeof w);
-        o |= w[0] | w[1] | w[2] | w[3];
-        a &= w[0] & w[1] & w[2] & w[3];
+    if (n >= 32) {
+        const Bytes first = Bytes{} + p[0];
+        Lanes acc = {0, 0, 0, 0};
+        for (; i + 32 <= n; i += 32) {
+            Lanes v;
+            load_lanes(v, p + i);
+            acc |= v ^ Lanes(first);
+        }
+        if (i < n) {
+            Lanes v;
+            load_lanes(v, p + n - 32);
+            acc |= v ^ Lanes(first);
+            i = n;
+        }
+        acc |= __builtin_shufflevector(acc, acc, 2, 3, 0, 1);
+        d = acc[0] | acc[1];
     }
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, sizeof w);
-        o |= w;
-        a &= w;
+    const uint64_t first = p[0] * kEveryByte;
+    for (; i + 8 <= n; i += 8)
+        d |= load_word(p + i) ^ first;
+    for (; i < n; ++i)
+        d |= uint64_t(p[i] ^ p[0]);
+    return d;
+}
+
+inline __attribute__((always_inline)) Column classify(const uint8_t *p, size_t n, uint64_t mask) {
+    return Column((changes(p, n) & mask ? kTransition : 0) | ((p[0] & mask) != 0));
+}
+
+// Lane k of the result: the four lanes of vk ORed.
+inline __attribute__((always_inline)) Lanes or_lanes4(Lanes v0, Lanes v1, Lanes v2, Lanes v3) {
+    const Lanes v01 = __builtin_shufflevector(v0, v1, 0, 1, 4, 5) | __builtin_shufflevector(v0, v1, 2, 3, 6, 7);
+    const Lanes v23 = __builtin_shufflevector(v2, v3, 0, 1, 4, 5) | __builtin_shufflevector(v2, v3, 2, 3, 6, 7);
+    return __builtin_shufflevector(v01, v23, 0, 2, 4, 6) | __builtin_shufflevector(v01, v23, 1, 3, 5, 7);
+}
+
+// The lane-wise part of changes() for n >= 32, left unfolded.
+inline __attribute__((always_inline)) Lanes change_lanes(const uint8_t *p, size_t n) {
+    const Bytes first = Bytes{} + p[0];
+    Lanes acc, v;
+    load_lanes(acc, p);
+    acc ^= Lanes(first);
+    for (size_t i = 32; i + 32 < n; i += 32) {
+        load_lanes(v, p + i);
+        acc |= v ^ Lanes(first);
     }
-    uint8_t o8 = 0, a8 = 0xFF;
-    for (int k = 0; k < 8; ++k) {
-        o8 |= uint8_t(o >> (8 * k));
-        a8 &= uint8_t(a >> (8 * k));
+    load_lanes(v, p + n - 32);
+    return acc | (v ^ Lanes(first));
+}
+
+// Columns [from, to) that lie wholly inside the record, with the sample
+// count fixed so the reduction unrolls; wide columns go four at a time.
+template <size_t N>
+inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int z, int from, int to, uint64_t mask,
+                                                        Column *out) {
+    int x = from;
+    if constexpr (N >= 32) {
+        const Lanes m = {mask, mask, mask, mask};
+        for (; x + 4 <= to; x += 4) {
+            const uint8_t *c = p + int64_t(x) * z;
+            const Lanes d = or_lanes4(change_lanes(c, N), change_lanes(c + z, N), change_lanes(c + 2 * z, N),
+                                      change_lanes(c + 3 * z, N));
+            // Without branches: levels and changes alternate unpredictably.
+            const auto moved = ((d & m) != 0) & long(kTransition);
+            for (int k = 0; k < 4; ++k)
+                out[x + k] = Column(moved[k] | ((c[k * z] & mask) != 0));
+        }
     }
-    for (; i < n; ++i) {
-        o8 |= p[i];
-        a8 &= p[i];
+    for (; x < to; ++x)
+        out[x] = classify(p + int64_t(x) * z, N, mask);
+}
+
+// Column x covers the z + 1 samples from first - 1 + x * z; the last one is
+// also the first of the next column.  Past the record's ends the first or
+// last sample stands in.
+OUT7090_WIDE void classify_columns(const Record &rec, const uint8_t *plane, int64_t first, int z, int columns,
+                                   uint64_t mask, Column *out) {
+    auto clamped = [&](int x) {
+        const int64_t from = first - 1 + int64_t(x) * z;
+        const int64_t lo = rec.clamp(from), hi = rec.clamp(from + z);
+        return classify(plane + lo, size_t(hi - lo + 1), mask);
+    };
+    int x = 0;
+    for (; x < columns && first - 1 + int64_t(x) * z < 0; ++x)
+        out[x] = clamped(x);
+    const int64_t room = rec.samples - 1 - z - (first - 1);   // column x is inside while x * z <= room
+    const int inside = int(std::clamp<int64_t>(room < 0 ? 0 : room / z + 1, x, columns));
+    const uint8_t *p = plane + (first - 1);
+    switch (z) {
+    case 2: classify_run<3>(p, z, x, inside, mask, out); break;
+    case 5: classify_run<6>(p, z, x, inside, mask, out); break;
+    case 10: classify_run<11>(p, z, x, inside, mask, out); break;
+    case 20: classify_run<21>(p, z, x, inside, mask, out); break;
+    case 50: classify_run<51>(p, z, x, inside, mask, out); break;
+    case 100: classify_run<101>(p, z, x, inside, mask, out); break;
+    case 200: classify_run<201>(p, z, x, inside, mask, out); break;
+    default: for (int c = x; c < inside; ++c) out[c] = clamped(c);
     }
-    any = o8;
-    all = a8;
+    for (x = inside; x < columns; ++x)
+        out[x] = clamped(x);
 }
 
 void draw_channel_zoomed_in(const Row &row, const Record &rec, const uint8_t *plane, int64_t first,
@@ -102,20 +186,15 @@ void draw_channel_zoomed_in(const Row &row, const Record &rec, const uint8_t *pl
 
 void draw_channel_zoomed_out(const Row &row, const Record &rec, const uint8_t *plane, int64_t first,
                              uint8_t mask, int z) {
-    // Column x covers the z + 1 samples from first - 1 + x * z; the last one
-    // is also the first of the next column.
+    Column columns[kMaxColumns];
+    classify_columns(rec, plane, first, z, row.columns, mask * kEveryByte, columns);
     for (int x = 0; x < row.columns; ++x) {
-        const int64_t from = first - 1 + int64_t(x) * z;
-        const int64_t lo = rec.clamp(from), hi = rec.clamp(from + z);
-        uint8_t any, all;
-        reduce(plane + lo, size_t(hi - lo + 1), any, all);
-        if (all & mask) {
-            row.pen.pixel(x, row.high);
-        } else if (!(any & mask)) {
-            row.pen.pixel(x, row.low);
-        } else {
+        // Levels alternate unpredictably; only transitions take a branch.
+        if (columns[x] & kTransition) {
             row.pen.move(x, row.high);
             row.pen.line(x, row.low + 1);
+        } else {
+            row.pen.pixel(x, columns[x] & kHigh ? row.high : row.low);
         }
     }
 }
