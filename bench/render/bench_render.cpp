@@ -101,22 +101,38 @@ struct CountingSurface {
 
 constexpr int32_t kFirst = 100000;
 
+// Rows are timed twice: "stream 0" draws the same row again and again, so
+// its samples stay in the core's cache; "stream 1" moves through 16 rows
+// (eight planes, two spans each) of the 8 MB record, as a redraw of many
+// rows does, so the samples come from the shared cache.
+struct RowPlace {
+    int plane;
+    int32_t first;
+};
+
+RowPlace row_place(const benchmark::State &state, int64_t i, int plane) {
+    if (state.range(0) == 0)
+        return {plane, kFirst};
+    return {int(i % 8), int32_t(kFirst + (i / 8 % 2) * (kColumns * kSamplesPerPixel + 4096))};
+}
+
 void draw_row(benchmark::State &state, uint8_t row_code, int plane) {
     const Record &rec = record();
     Tables t;
     int32_t adjaddr[51] = {};
-    auto draw = [&](const out7090_surface &s) {
-        DrawLa(&s, rec.plane(plane), kFirst, 3, kZoomOut, adjaddr, 2, 0xFFFFFF, kColumns, 0, 0, &rec.board_class,
-               nullptr, nullptr, t.user_word_bits.data(), nullptr, nullptr, t.base.data(), t.msb.data(), t.ch.data(),
-               nullptr, nullptr, &row_code, t.mnemonic_text.data(), rec.plane(0), rec.plane(1), rec.plane(2),
-               &rec.board_class, rec.la_ports.data());
+    auto draw = [&](const out7090_surface &s, RowPlace at) {
+        DrawLa(&s, rec.plane(at.plane), at.first, 3, kZoomOut, adjaddr, 2, 0xFFFFFF, kColumns, 0, 0,
+               &rec.board_class, nullptr, nullptr, t.user_word_bits.data(), nullptr, nullptr, t.base.data(),
+               t.msb.data(), t.ch.data(), nullptr, nullptr, &row_code, t.mnemonic_text.data(), rec.plane(0),
+               rec.plane(1), rec.plane(2), &rec.board_class, rec.la_ports.data());
     };
     NullSurface null;
     const out7090_surface quiet = null.surface();
+    int64_t i = 0;
     for (auto _ : state)
-        draw(quiet);
+        draw(quiet, row_place(state, i++, plane));
     CountingSurface counter;
-    draw(counter.surface());
+    draw(counter.surface(), row_place(state, 0, plane));
     state.counters["calls_per_row"] = double(counter.calls);
 }
 
@@ -131,9 +147,12 @@ void BM_DrawLa_ChannelRow(benchmark::State &state) {
 }
 
 void BM_Memchr_ChannelRowBytes(benchmark::State &state) {
-    const uint8_t *p = record().plane(2) + kFirst - 1;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std::memchr(p, kAbsent, size_t(kChannelRowBytes)));
+    const Record &rec = record();
+    int64_t i = 0;
+    for (auto _ : state) {
+        const RowPlace at = row_place(state, i++, 2);
+        benchmark::DoNotOptimize(std::memchr(rec.plane(at.plane) + at.first - 1, kAbsent, size_t(kChannelRowBytes)));
+    }
     state.SetBytesProcessed(state.iterations() * kChannelRowBytes);
 }
 
@@ -279,9 +298,9 @@ void BM_statedraw_30UserGroups(benchmark::State &state) {
         state.SkipWithError("a code matched");
 }
 
-BENCHMARK(BM_DrawLa_ChannelRow);
-BENCHMARK(BM_Memchr_ChannelRowBytes);
-BENCHMARK(BM_DrawLa_BusRow);
+BENCHMARK(BM_DrawLa_ChannelRow)->ArgName("stream")->DenseRange(0, 1);
+BENCHMARK(BM_Memchr_ChannelRowBytes)->ArgName("stream")->DenseRange(0, 1);
+BENCHMARK(BM_DrawLa_BusRow)->ArgName("stream")->DenseRange(0, 0);
 BENCHMARK(BM_Memchr_BusRowBytes);
 BENCHMARK(BM_Memchr_BusRowSpan);
 BENCHMARK(BM_SearchVdata)->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

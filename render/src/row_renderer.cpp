@@ -19,8 +19,10 @@ constexpr int kChannelFill = 50;     // columns a zoomed-in trace fills past the
 constexpr int kMaxSteps = kRowColumns + 1;
 constexpr int kFirstChannelRow = 30;
 
+// Holds its own copy of the surface, so the calls of a row need not reload
+// it from the caller's memory after each call.
 struct Pen {
-    const out7090_surface &s;
+    const out7090_surface s;
     uint32_t colour;
 
     void pixel(int x, int y) const { s.set_pixel(s.ctx, x, y, colour); }
@@ -63,39 +65,50 @@ enum Column : uint8_t { kLow = 0, kHigh = 1, kTransition = 2 };
 // 32 bytes as bytes, for broadcasting one byte.
 typedef uint8_t Bytes __attribute__((vector_size(32)));
 
-// OR over [p, p + n) of each byte XOR p[0]: a channel bit set in the result
-// changes somewhere in the range.  Eight channels and 32 samples per step;
-// the last load may overlap the one before, which the OR does not mind.
-inline __attribute__((always_inline)) uint64_t changes(const uint8_t *p, size_t n) {
-    uint64_t d = 0;
+// Changes of each channel over the bytes [p, p + n]: every byte XOR p[0],
+// ORed; a channel bit set in the result changes somewhere in the range.
+// The 32-byte part stays in lanes so that four columns can fold together;
+// each byte is read once.
+struct Changes {
+    Lanes lanes;
+    uint64_t rest;
+};
+
+template <size_t N>
+inline __attribute__((always_inline)) Changes changes(const uint8_t *p) {
+    Changes c{{0, 0, 0, 0}, 0};
     size_t i = 0;
-    if (n >= 32) {
+    if constexpr (N >= 32) {
         const Bytes first = Bytes{} + p[0];
-        Lanes acc = {0, 0, 0, 0};
-        for (; i + 32 <= n; i += 32) {
+        for (; i + 32 <= N; i += 32) {
             Lanes v;
             load_lanes(v, p + i);
-            acc |= v ^ Lanes(first);
+            c.lanes |= v ^ Lanes(first);
         }
-        if (i < n) {
-            Lanes v;
-            load_lanes(v, p + n - 32);
-            acc |= v ^ Lanes(first);
-            i = n;
-        }
-        acc |= __builtin_shufflevector(acc, acc, 2, 3, 0, 1);
-        d = acc[0] | acc[1];
     }
     const uint64_t first = p[0] * kEveryByte;
+    for (; i + 8 <= N; i += 8)
+        c.rest |= load_word(p + i) ^ first;
+    for (; i <= N; ++i)
+        c.rest |= uint64_t(p[i] ^ p[0]);
+    return c;
+}
+
+// The same for a length known only at run time (columns at the record's
+// ends and zoom factors without a kernel of their own).
+inline uint64_t changes(const uint8_t *p, size_t n) {
+    const uint64_t first = p[0] * kEveryByte;
+    uint64_t d = 0;
+    size_t i = 0;
     for (; i + 8 <= n; i += 8)
         d |= load_word(p + i) ^ first;
-    for (; i < n; ++i)
+    for (; i <= n; ++i)
         d |= uint64_t(p[i] ^ p[0]);
     return d;
 }
 
-inline __attribute__((always_inline)) Column classify(const uint8_t *p, size_t n, uint64_t mask) {
-    return Column((changes(p, n) & mask ? kTransition : 0) | ((p[0] & mask) != 0));
+inline Column classify(const uint8_t *p, uint64_t changed, uint64_t mask) {
+    return Column((changed & mask ? kTransition : 0) | ((p[0] & mask) != 0));
 }
 
 // Lane k of the result: the four lanes of vk ORed.
@@ -105,40 +118,28 @@ inline __attribute__((always_inline)) Lanes or_lanes4(Lanes v0, Lanes v1, Lanes 
     return __builtin_shufflevector(v01, v23, 0, 2, 4, 6) | __builtin_shufflevector(v01, v23, 1, 3, 5, 7);
 }
 
-// The lane-wise part of changes() for n >= 32, left unfolded.
-inline __attribute__((always_inline)) Lanes change_lanes(const uint8_t *p, size_t n) {
-    const Bytes first = Bytes{} + p[0];
-    Lanes acc, v;
-    load_lanes(acc, p);
-    acc ^= Lanes(first);
-    for (size_t i = 32; i + 32 < n; i += 32) {
-        load_lanes(v, p + i);
-        acc |= v ^ Lanes(first);
-    }
-    load_lanes(v, p + n - 32);
-    return acc | (v ^ Lanes(first));
-}
-
-// Columns [from, to) that lie wholly inside the record, with the sample
-// count fixed so the reduction unrolls; wide columns go four at a time.
-template <size_t N>
-inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int z, int from, int to, uint64_t mask,
+// Columns [from, to) that lie wholly inside the record, column x covering
+// the bytes [p + x * Z, p + x * Z + Z]; four columns at a time.
+template <size_t Z>
+inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int from, int to, uint64_t mask,
                                                         Column *out) {
     int x = from;
-    if constexpr (N >= 32) {
-        const Lanes m = {mask, mask, mask, mask};
-        for (; x + 4 <= to; x += 4) {
-            const uint8_t *c = p + int64_t(x) * z;
-            const Lanes d = or_lanes4(change_lanes(c, N), change_lanes(c + z, N), change_lanes(c + 2 * z, N),
-                                      change_lanes(c + 3 * z, N));
-            // Without branches: levels and changes alternate unpredictably.
-            const auto moved = ((d & m) != 0) & long(kTransition);
-            for (int k = 0; k < 4; ++k)
-                out[x + k] = Column(moved[k] | ((c[k * z] & mask) != 0));
-        }
+    for (; x + 4 <= to; x += 4) {
+        const uint8_t *c = p + int64_t(x) * Z;
+        const Changes c0 = changes<Z>(c), c1 = changes<Z>(c + Z), c2 = changes<Z>(c + 2 * Z),
+                      c3 = changes<Z>(c + 3 * Z);
+        const Lanes rest = {c0.rest, c1.rest, c2.rest, c3.rest};
+        const Lanes d = or_lanes4(c0.lanes, c1.lanes, c2.lanes, c3.lanes) | rest;
+        // Without branches: levels and changes alternate unpredictably.
+        const auto moved = ((d & mask) != 0) & long(kTransition);
+        for (int k = 0; k < 4; ++k)
+            out[x + k] = Column(moved[k] | ((c[k * Z] & mask) != 0));
     }
-    for (; x < to; ++x)
-        out[x] = classify(p + int64_t(x) * z, N, mask);
+    for (; x < to; ++x) {
+        const uint8_t *c = p + int64_t(x) * Z;
+        const Changes ch = changes<Z>(c);
+        out[x] = classify(c, ch.rest | ch.lanes[0] | ch.lanes[1] | ch.lanes[2] | ch.lanes[3], mask);
+    }
 }
 
 // Column x covers the z + 1 samples from first - 1 + x * z; the last one is
@@ -149,7 +150,7 @@ OUT7090_WIDE void classify_columns(const Record &rec, const uint8_t *plane, int6
     auto clamped = [&](int x) {
         const int64_t from = first - 1 + int64_t(x) * z;
         const int64_t lo = rec.clamp(from), hi = rec.clamp(from + z);
-        return classify(plane + lo, size_t(hi - lo + 1), mask);
+        return classify(plane + lo, changes(plane + lo, size_t(hi - lo)), mask);
     };
     int x = 0;
     for (; x < columns && first - 1 + int64_t(x) * z < 0; ++x)
@@ -158,14 +159,12 @@ OUT7090_WIDE void classify_columns(const Record &rec, const uint8_t *plane, int6
     const int inside = int(std::clamp<int64_t>(room < 0 ? 0 : room / z + 1, x, columns));
     const uint8_t *p = plane + (first - 1);
     switch (z) {
-    case 2: classify_run<3>(p, z, x, inside, mask, out); break;
-    case 5: classify_run<6>(p, z, x, inside, mask, out); break;
-    case 10: classify_run<11>(p, z, x, inside, mask, out); break;
-    case 20: classify_run<21>(p, z, x, inside, mask, out); break;
-    case 50: classify_run<51>(p, z, x, inside, mask, out); break;
-    case 100: classify_run<101>(p, z, x, inside, mask, out); break;
-    case 200: classify_run<201>(p, z, x, inside, mask, out); break;
-    default: for (int c = x; c < inside; ++c) out[c] = clamped(c);
+    case 50: classify_run<50>(p, x, inside, mask, out); break;
+    case 100: classify_run<100>(p, x, inside, mask, out); break;
+    case 200: classify_run<200>(p, x, inside, mask, out); break;
+    default:
+        for (int c = x; c < inside; ++c)
+            out[c] = clamped(c);
     }
     for (x = inside; x < columns; ++x)
         out[x] = clamped(x);
