@@ -11,17 +11,11 @@ namespace {
 constexpr int kPositionTable = 11;   // the caller's positions table
 constexpr int kResultElement = 3;
 constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr uint64_t kOnes = 0x0101010101010101ULL;
 
-// 0x80 in every byte of d that is 0, nothing elsewhere.
-inline uint64_t zero_bytes(uint64_t d) {
+// 0x80 in every byte of d that is 0, nothing elsewhere (lane by lane).
+template <class T>
+inline T zero_bytes(T d) {
     return ~(((d & kLow7) + kLow7) | d) & ~kLow7;
-}
-
-inline uint64_t load(const uint8_t *p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
 }
 
 // The pattern split into one byte test per plane: sample s of plane p
@@ -65,26 +59,41 @@ private:
         return true;
     }
 
-    // Per byte of the block, 0 where the sample matches.
-    void block(int64_t s, uint64_t (&diff)[kBlock / 8]) const {
-        for (auto &d : diff)
-            d = 0;
+    // Byte j of the result is 0x80 where sample s + j matches, for the 64
+    // samples from s; the planes are read 32 bytes per step.  False when no
+    // sample of the block matches, the usual case.
+    inline __attribute__((always_inline)) bool block(int64_t s, uint64_t (&hits)[kBlock / 8]) const {
+        Lanes d0 = {0, 0, 0, 0}, d1 = d0;
         for (int i = 0; i < count_; ++i) {
-            const uint64_t m = tests_[i].mask * kOnes, w = tests_[i].want * kOnes;
+            const uint64_t m = tests_[i].mask * kEveryByte, w = tests_[i].want * kEveryByte;
             const uint8_t *p = tests_[i].plane + s;
-            for (int j = 0; j < kBlock / 8; ++j)
-                diff[j] |= (load(p + 8 * j) | m) ^ w;
+            Lanes v0, v1;
+            load_lanes(v0, p);
+            load_lanes(v1, p + 32);
+            d0 |= (v0 | m) ^ w;
+            d1 |= (v1 | m) ^ w;
         }
+        const Lanes z0 = zero_bytes(d0), z1 = zero_bytes(d1);
+        Lanes any = z0 | z1;
+        any |= __builtin_shufflevector(any, any, 2, 3, 0, 1);
+        if ((any[0] | any[1]) == 0)
+            return false;
+        for (int j = 0; j < 4; ++j) {
+            hits[j] = z0[j];
+            hits[4 + j] = z1[j];
+        }
+        return true;
     }
 
-    int64_t first_forward(int64_t lo, int64_t hi) const {
+    OUT7090_WIDE int64_t first_forward(int64_t lo, int64_t hi) const {
         int64_t s = lo;
         for (; s + kBlock - 1 <= hi; s += kBlock) {
-            uint64_t diff[kBlock / 8];
-            block(s, diff);
+            uint64_t hits[kBlock / 8];
+            if (!block(s, hits))
+                continue;
             for (int j = 0; j < kBlock / 8; ++j)
-                if (const uint64_t z = zero_bytes(diff[j]))
-                    return s + 8 * j + __builtin_ctzll(z) / 8;
+                if (hits[j])
+                    return s + 8 * j + __builtin_ctzll(hits[j]) / 8;
         }
         for (; s <= hi; ++s)
             if (matches(s))
@@ -92,15 +101,16 @@ private:
         return -1;
     }
 
-    int64_t first_backward(int64_t lo, int64_t hi) const {
+    OUT7090_WIDE int64_t first_backward(int64_t lo, int64_t hi) const {
         int64_t s = hi;
         for (; s - kBlock + 1 >= lo; s -= kBlock) {
-            uint64_t diff[kBlock / 8];
+            uint64_t hits[kBlock / 8];
             const int64_t base = s - kBlock + 1;
-            block(base, diff);
+            if (!block(base, hits))
+                continue;
             for (int j = kBlock / 8 - 1; j >= 0; --j)
-                if (const uint64_t z = zero_bytes(diff[j]))
-                    return base + 8 * j + (63 - __builtin_clzll(z)) / 8;
+                if (hits[j])
+                    return base + 8 * j + (63 - __builtin_clzll(hits[j])) / 8;
         }
         for (; s >= lo; --s)
             if (matches(s))
