@@ -115,42 +115,43 @@ inline uint32_t group_value(uint64_t words, int32_t msb, const int32_t *channels
     return value;
 }
 
-// The same value for many samples of one group: one table per byte of the
-// channel word, so a value costs eight look-ups whatever the group's width.
+// The same value for many samples of one group: one table per plane the
+// group draws on, so a value costs one look-up per plane whatever the
+// group's width.  Samples must lie inside the record.
 class GroupLookup {
 public:
-    GroupLookup(int32_t msb, const int32_t *channels) {
+    GroupLookup(const Record &rec, int32_t msb, const int32_t *channels) {
         uint32_t single[8][8] = {};
         for (int b = 0; b <= group_msb(msb); ++b) {
             const int32_t c = channels[b];
-            if (c >= 0 && c < kChannels)
+            if (c >= 0 && c < kChannels && rec.byte_plane[c / 8] >= 0)
                 single[c / 8][c % 8] |= 1u << b;
         }
         for (int k = 0; k < 8; ++k) {
-            used_[k] = false;
+            bool used = false;
             for (int n = 0; n < 8; ++n)
-                used_[k] = used_[k] || single[k][n] != 0;
-            if (!used_[k])
+                used = used || single[k][n] != 0;
+            if (!used)
                 continue;
-            table_[k][0] = 0;
-            for (int v = 1; v < 256; ++v) {
-                const int low = __builtin_ctz(unsigned(v));
-                table_[k][v] = table_[k][v & (v - 1)] | single[k][low];
-            }
+            uint32_t *table = tables_[count_];
+            table[0] = 0;
+            for (int v = 1; v < 256; ++v)
+                table[v] = table[v & (v - 1)] | single[k][__builtin_ctz(unsigned(v))];
+            planes_[count_++] = rec.plane(rec.byte_plane[k]);
         }
     }
 
-    uint32_t operator()(uint64_t words) const {
+    uint32_t operator()(int64_t sample) const {
         uint32_t value = 0;
-        for (int k = 0; k < 8; ++k)
-            if (used_[k])
-                value |= table_[k][(words >> (8 * k)) & 0xFF];
+        for (int i = 0; i < count_; ++i)
+            value |= tables_[i][planes_[i][sample]];
         return value;
     }
 
 private:
-    bool used_[8];
-    uint32_t table_[8][256];
+    int count_ = 0;
+    const uint8_t *planes_[8];
+    uint32_t tables_[8][256];
 };
 
 // One mnemonic table of UserWordBits(0..23, 0..255, 0..3) reduced to masks:

@@ -267,25 +267,37 @@ void draw_bus(const Row &row, const Record &rec, int64_t first, int z, bool zoom
     // One step more than the columns need, so the last shown column has one.
     const int steps = (end + cols_per_step - 1) / cols_per_step + 1;
 
-    const GroupLookup value_of(g.msb, channels);
+    const GroupLookup value_of(rec, g.msb, channels);
     uint32_t values[kMaxSteps];
     uint8_t phase[kMaxSteps];
     uint32_t previous = 0;
     uint8_t p = 0;
     for (int s = 0; s < steps; ++s) {
-        const int64_t sample = rec.clamp(first - 1 + int64_t(s) * samples_per_step);
-        values[s] = value_of(rec.words(sample));
+        values[s] = value_of(rec.clamp(first - 1 + int64_t(s) * samples_per_step));
         p ^= values[s] != previous;
         previous = values[s];
         phase[s] = p;
     }
 
+    // Screen column x shows array column x + cols_per_step - offset, held
+    // within the steps filled; array column j belongs to step j div
+    // cols_per_step.  Walked column by column, without a division each.
+    const int64_t last_column = int64_t(steps) * cols_per_step - 1;
     auto step_at = [&](int x) {
-        const int64_t j = std::clamp<int64_t>(int64_t(x) + cols_per_step - offset, 0,
-                                              int64_t(steps) * cols_per_step - 1);
-        return int(j / cols_per_step);
+        return int(std::clamp<int64_t>(int64_t(x) + cols_per_step - offset, 0, last_column) / cols_per_step);
     };
-    auto line_at = [&](int x, uint8_t lower) { return phase[step_at(x)] != lower ? row.low : row.high; };
+    uint8_t column_phase[kRowColumns];
+    int64_t j = int64_t(cols_per_step) - offset;
+    int step = step_at(0), within = int(std::clamp<int64_t>(j, 0, last_column) % cols_per_step);
+    for (int x = 0; x < end; ++x) {
+        column_phase[x] = phase[step];
+        ++j;
+        if (j > 0 && j <= last_column && ++within == cols_per_step) {
+            within = 0;
+            ++step;
+        }
+    }
+    auto line_at = [&](int x, uint8_t lower) { return column_phase[x] != lower ? row.low : row.high; };
 
     const std::optional<int> width = label_width(g);
     Labeller labeller(g);
