@@ -305,10 +305,10 @@ BENCHMARK(BM_Memchr_BusRowBytes);
 BENCHMARK(BM_Memchr_BusRowSpan);
 BENCHMARK(BM_SearchVdata)->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memchr_SearchBytes)->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_vc_savedata)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_vc_loaddata)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_vc_savedata)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_vc_loaddata)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_statedraw_30UserGroups)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -19,8 +19,7 @@ constexpr int kChannelFill = 50;     // columns a zoomed-in trace fills past the
 constexpr int kMaxSteps = kRowColumns + 1;
 constexpr int kFirstChannelRow = 30;
 
-// Holds its own copy of the surface, so the calls of a row need not reload
-// it from the caller's memory after each call.
+// The caller's surface, read once per row.
 struct Pen {
     const out7090_surface s;
     uint32_t colour;
@@ -65,8 +64,8 @@ enum Column : uint8_t { kLow = 0, kHigh = 1, kTransition = 2 };
 // 32 bytes as bytes, for broadcasting one byte.
 typedef uint8_t Bytes __attribute__((vector_size(32)));
 
-// Changes of each channel over the bytes [p, p + n]: every byte XOR p[0],
-// ORed; a channel bit set in the result changes somewhere in the range.
+// Changes of each channel over the N + 1 bytes [p, p + N]: every byte XOR
+// p[0], ORed; a channel bit set in the result changes somewhere in there.
 // The 32-byte part stays in lanes so that four columns can fold together;
 // each byte is read once.
 struct Changes {
@@ -94,8 +93,8 @@ inline __attribute__((always_inline)) Changes changes(const uint8_t *p) {
     return c;
 }
 
-// The same for a length known only at run time (columns at the record's
-// ends and zoom factors without a kernel of their own).
+// The same over [p, p + n] for a length known only at run time (columns at
+// the record's ends and zoom factors without a kernel of their own).
 inline uint64_t changes(const uint8_t *p, size_t n) {
     const uint64_t first = p[0] * kEveryByte;
     uint64_t d = 0;

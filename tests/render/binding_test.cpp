@@ -28,7 +28,7 @@ TEST(Binding, EveryFunctionResolvesByName) {
     rec.plane(4)[9] = 0x02;
     uint8_t codes[70] = {};
     codes[3] = 30 + 33;
-    uint8_t out[70], spare[70];
+    uint8_t out[70] = {}, spare[70] = {};
     EXPECT_EQ(levels(codes, rec.board_class(), rec.la_ports.data(), rec.plane0(), rec.plane(1), rec.plane(2),
                      rec.plane(3), 9, out, spare),
               0);

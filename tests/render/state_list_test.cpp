@@ -164,7 +164,7 @@ std::array<uint8_t, 70> levels(CaptureRecord &rec, const std::array<uint8_t, 70>
                                uint8_t fill = 0xEE, int32_t *result = nullptr) {
     std::array<uint8_t, 70> out;
     out.fill(fill);
-    uint8_t spare[70];
+    uint8_t spare[70] = {};
     const int32_t r = GetVbarData(codes.data(), rec.board_class(), rec.la_ports.data(), rec.plane0(), rec.plane(1),
                                   rec.plane(2), rec.plane(3), sample, out.data(), spare);
     if (result)
