@@ -136,15 +136,30 @@ void bus_value(CaptureRecord &rec, int64_t from, int64_t to, uint32_t v) {
 }
 
 TEST(DrawLaBus, DrawsCrossingLinesAndTheLabelOfAClosedSegment) {
-    CaptureRecord rec;
-    Tables t;
-    t.group(0, 0, 7);
-    bus_value(rec, 0, 300, 0x0A);
-    // Upper line at 3H while the phase is 1, label y = top + 2H - 6 = 16;
-    // both lines run to column W + 150.
-    EXPECT_EQ(draw(rec, t, bus_row()), (Calls{"pixel 0,28 #123456", "move 0,28", "line 300,28", "line 300,16",
-                                              "text 2,16 0A", "line 550,16", "pixel 0,16 #123456", "move 0,16",
-                                              "line 300,16", "line 300,28", "line 550,28"}));
+    struct Case {
+        int8_t height;
+        Calls expected;
+    };
+    // Top 10.  The upper line starts at 3H (the value differs from 0), the
+    // label sits at top + 2H - 6; both lines run to column W + 150.
+    const Case cases[] = {
+        {0,
+         {"pixel 0,28 #123456", "move 0,28", "line 300,28", "line 300,16", "text 2,16 0A", "line 550,16",
+          "pixel 0,16 #123456", "move 0,16", "line 300,16", "line 300,28", "line 550,28"}},
+        {5,
+         {"pixel 0,43 #123456", "move 0,43", "line 300,43", "line 300,21", "text 2,26 0A", "line 550,21",
+          "pixel 0,21 #123456", "move 0,21", "line 300,21", "line 300,43", "line 550,43"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "height code " << int(c.height));
+        CaptureRecord rec;
+        Tables t;
+        t.group(0, 0, 7);
+        bus_value(rec, 0, 300, 0x0A);
+        Row row = bus_row();
+        row.height = c.height;
+        EXPECT_EQ(draw(rec, t, row), c.expected);
+    }
 }
 
 struct LabelCase {
