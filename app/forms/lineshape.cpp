@@ -1,0 +1,126 @@
+#include "forms/lineshape.h"
+
+#include "forms/form.h"
+
+#include <QEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace forms {
+
+// The transparent layer of a container on which its lines are drawn.
+class LineLayer final : public QWidget {
+ public:
+  explicit LineLayer(QWidget* host) : QWidget(host) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setGeometry(host->rect());
+    host->installEventFilter(this);
+    raise();
+    show();
+  }
+
+  void add(LineShape* line) { lines_.push_back(line); }
+  void remove(LineShape* line) { lines_.erase(std::remove(lines_.begin(), lines_.end(), line), lines_.end()); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == parent() && e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+    return false;
+  }
+
+  void paintEvent(QPaintEvent* e) override {
+    QPainter p(this);
+    for (const LineShape* line : lines_) {
+      if (!line->visible_ || line->style_ == 0 || !line->pixelBounds().intersects(e->rect())) continue;
+      QPen pen(toQColor(line->color_), line->width_ == 1 ? 0 : line->width_);
+      pen.setCapStyle(line->width_ == 1 ? Qt::FlatCap : Qt::RoundCap);
+      if (line->width_ == 1) {
+        static const Qt::PenStyle styles[] = {Qt::NoPen,       Qt::SolidLine,      Qt::DashLine,   Qt::DotLine,
+                                              Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine};
+        pen.setStyle(styles[line->style_]);
+      }
+      p.setPen(pen);
+      p.drawLine(line->pixelStart(), line->pixelEnd());
+    }
+  }
+
+ private:
+  std::vector<LineShape*> lines_;
+};
+
+QWidget* Container::lineLayer() {
+  if (!lineLayer_) lineLayer_ = new LineLayer(host());
+  return lineLayer_;
+}
+
+LineShape::LineShape(Container& parent, Key key)
+    : Component(parent.form(), std::move(key)), layer_(parent.lineLayer()) {
+  layer()->add(this);
+}
+
+LineShape::~LineShape() {
+  if (!layer_) return;
+  layer()->remove(this);
+  layer_->update(pixelBounds());
+}
+
+LineLayer* LineShape::layer() const { return static_cast<LineLayer*>(layer_.data()); }
+
+int LineShape::toPixels(double v) const {
+  return form().ScaleMode() == ScaleUnit::Twips ? twipsToPixels(v) : static_cast<int>(std::nearbyint(v));
+}
+
+QPoint LineShape::pixelStart() const { return {toPixels(x1_), toPixels(y1_)}; }
+QPoint LineShape::pixelEnd() const { return {toPixels(x2_), toPixels(y2_)}; }
+
+QRect LineShape::pixelBounds() const {
+  const int m = width_ / 2 + 1;
+  return QRect(pixelStart(), pixelEnd()).normalized().adjusted(-m, -m, m, m);
+}
+
+template <class Change>
+void LineShape::change(Change&& apply) {
+  const QRect before = pixelBounds();
+  apply();
+  if (!layer_) return;
+  layer_->update(before);
+  layer_->update(pixelBounds());
+}
+
+void LineShape::setX1(double v) {
+  if (v != x1_) change([&] { x1_ = v; });
+}
+void LineShape::setY1(double v) {
+  if (v != y1_) change([&] { y1_ = v; });
+}
+void LineShape::setX2(double v) {
+  if (v != x2_) change([&] { x2_ = v; });
+}
+void LineShape::setY2(double v) {
+  if (v != y2_) change([&] { y2_ = v; });
+}
+
+void LineShape::setBorderColor(ColorRef c) {
+  if (c != color_) change([&] { color_ = c; });
+}
+
+void LineShape::setBorderWidth(int width) {
+  if (width < 1) throw RuntimeError(ErrInvalidValue);
+  if (width != width_) change([&] { width_ = width; });
+}
+
+void LineShape::setBorderStyle(int style) {
+  if (style < 0 || style > 6) throw RuntimeError(ErrInvalidValue);
+  if (style != style_) change([&] { style_ = style; });
+}
+
+void LineShape::setVisible(bool visible) {
+  if (visible != visible_) change([&] { visible_ = visible; });
+}
+
+}  // namespace forms
