@@ -33,6 +33,8 @@ Control::Control(Container& parent, Key key) : Component(parent.form(), std::mov
 
 Control::~Control() {
   if (widget_) {
+    // The kind's own part is gone: nothing the widget says may reach it now.
+    widget_->blockSignals(true);
     parent_.removeChild(*this);
     delete widget_.data();
   }

@@ -77,6 +77,10 @@ class MdiWindow final : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override { FormEvents::closeRequested(*form_, e); }
+  void resizeEvent(QResizeEvent* e) override {
+    QMainWindow::resizeEvent(e);
+    FormEvents::resized(*form_);
+  }
   bool event(QEvent* e) override {
     if (e->type() == QEvent::WindowActivate) FormEvents::activated(*form_);
     return QMainWindow::event(e);
@@ -105,13 +109,14 @@ std::vector<void (*)()>& instanceResets() {
   return resets;
 }
 
-void scheduleDisposal(Form* form) {
-  QTimer::singleShot(form->inUse() ? 10 : 0, qApp, [form] {
+// Deletes at the next turn of the event loop, or later while still in use.
+void scheduleDisposal(Form* form, int delayMs) {
+  QTimer::singleShot(delayMs, qApp, [form] {
     auto& pending = pendingDisposal();
     const auto it = std::find(pending.begin(), pending.end(), form);
     if (it == pending.end()) return;  // already gone through unloadAll
     if (form->inUse()) {
-      scheduleDisposal(form);
+      scheduleDisposal(form, 10);
       return;
     }
     pending.erase(it);
@@ -210,6 +215,22 @@ void Form::Move(double left, std::optional<double> top, std::optional<double> wi
   const QSize size(width ? std::max(0, twipsToPixels(*width) - extraW) : window_->width(),
                    height ? std::max(0, twipsToPixels(*height) - extraH) : window_->height());
   if (size != window_->size()) window_->resize(size);
+  // A free window learns the size of its frame only when it is first shown:
+  // the outer size asked for is applied again then.
+  if (!subWindow_ && !window_->isVisible()) {
+    pendingOuter_ = QSize(width ? twipsToPixels(*width) : -1, height ? twipsToPixels(*height) : -1);
+  }
+}
+
+void Form::applyPendingOuterSize() {
+  if (!pendingOuter_) return;
+  const QSize outer = *pendingOuter_;
+  pendingOuter_.reset();
+  const QRect frame = window_->frameGeometry();
+  const QSize size(outer.width() >= 0 ? std::max(0, outer.width() - (frame.width() - window_->width())) : window_->width(),
+                   outer.height() >= 0 ? std::max(0, outer.height() - (frame.height() - window_->height()))
+                                       : window_->height());
+  if (size != window_->size()) window_->resize(size);
 }
 
 double Form::ScaleWidth() const { return detail::FormEvents::scale(*this) * client_->width(); }
@@ -244,8 +265,10 @@ void Form::Show(bool modal) {
   const bool free = subWindow_ == nullptr;
   if (modal && free) window_->setWindowModality(Qt::ApplicationModal);
   if (free) {
+    const bool wasShown = window_->isVisible();
     window_->show();
-    window_->raise();
+    applyPendingOuterSize();
+    if (wasShown) window_->raise();
     window_->activateWindow();
   } else {
     subWindow_->show();
@@ -337,7 +360,7 @@ void disposeLater(std::unique_ptr<Form> form) {
     return;
   }
   pendingDisposal().push_back(f);
-  scheduleDisposal(f);
+  scheduleDisposal(f, 0);
 }
 
 void unloadAll() {
@@ -365,6 +388,7 @@ MdiForm::MdiForm(const QString& name) : Form(name, Frame{new detail::MdiWindow(*
 }
 
 MdiForm::~MdiForm() {
+  mdiArea()->blockSignals(true);
   for (Form* child : children_) child->mdiParent_ = nullptr;
 }
 

@@ -37,6 +37,7 @@
 #include "forms/component.h"
 
 #include <QHash>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -169,6 +170,7 @@ class Form : public Container, public MouseEvents {
   void enroll(Component* c);
   void withdraw(Component* c);
   void hideWindow();
+  void applyPendingOuterSize();
   bool runUnload(int mode);
   template <class... Params, class... Args>
   void raiseOwn(const std::function<void(Params...)>& handler, Args&&... args) {
@@ -189,6 +191,7 @@ class Form : public Container, public MouseEvents {
   bool destroying_ = false;
   int busy_ = 0;
   QEventLoop* modalLoop_ = nullptr;
+  std::optional<QSize> pendingOuter_;
   std::vector<Component*> components_;
   QHash<QString, Component*> byKey_;
 };
@@ -203,7 +206,9 @@ enum Arrangement : int { vbCascade = 0, vbTileHorizontal = 1, vbTileVertical = 2
 ///
 /// Unloading it unloads its loaded children first: QueryUnload of the MDI
 /// form, QueryUnload of each child (mode vbFormMDIForm), Unload of each child,
-/// Unload of the MDI form; any cancel stops the sequence.
+/// Unload of the MDI form; any cancel stops the sequence. Child forms are
+/// deleted by their owners before the MDI form is (its area holds their
+/// frames).
 class MdiForm : public Form {
  public:
   explicit MdiForm(const QString& name);

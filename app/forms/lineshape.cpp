@@ -25,7 +25,28 @@ class LineLayer final : public QWidget {
   }
 
   void add(LineShape* line) { lines_.push_back(line); }
-  void remove(LineShape* line) { lines_.erase(std::remove(lines_.begin(), lines_.end(), line), lines_.end()); }
+
+  void remove(LineShape* line) {
+    lines_.erase(std::remove(lines_.begin(), lines_.end(), line), lines_.end());
+    const auto it = std::find_if(dirty_.begin(), dirty_.end(), [&](const auto& d) { return d.first == line; });
+    if (it != dirty_.end()) {
+      update(it->second);
+      dirty_.erase(it);
+    }
+    update(line->pixelBounds());
+  }
+
+  // A line is about to change; `before` is the area it covers now. The
+  // repaint is asked for once per turn of the event loop, for the area it
+  // covered before its first change and the area it covers after its last,
+  // so a line moved end by end never repaints the span in between.
+  void changing(LineShape* line, QRect before) {
+    const auto it = std::find_if(dirty_.begin(), dirty_.end(), [&](const auto& d) { return d.first == line; });
+    if (it == dirty_.end()) dirty_.emplace_back(line, before);
+    if (flushQueued_) return;
+    flushQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -50,7 +71,18 @@ class LineLayer final : public QWidget {
   }
 
  private:
+  void flush() {
+    flushQueued_ = false;
+    for (const auto& [line, before] : dirty_) {
+      update(before);
+      update(line->pixelBounds());
+    }
+    dirty_.clear();
+  }
+
   std::vector<LineShape*> lines_;
+  std::vector<std::pair<LineShape*, QRect>> dirty_;
+  bool flushQueued_ = false;
 };
 
 QWidget* Container::lineLayer() {
@@ -64,9 +96,7 @@ LineShape::LineShape(Container& parent, Key key)
 }
 
 LineShape::~LineShape() {
-  if (!layer_) return;
-  layer()->remove(this);
-  layer_->update(pixelBounds());
+  if (layer_) layer()->remove(this);
 }
 
 LineLayer* LineShape::layer() const { return static_cast<LineLayer*>(layer_.data()); }
@@ -85,11 +115,8 @@ QRect LineShape::pixelBounds() const {
 
 template <class Change>
 void LineShape::change(Change&& apply) {
-  const QRect before = pixelBounds();
+  if (layer_) layer()->changing(this, pixelBounds());
   apply();
-  if (!layer_) return;
-  layer_->update(before);
-  layer_->update(pixelBounds());
 }
 
 void LineShape::setX1(double v) {
