@@ -20,10 +20,12 @@ int shiftCode(Qt::KeyboardModifiers m) {
 }  // namespace
 
 QString Key::objectName() const {
-  return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
+  return index < 0 ? name : name + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
 }
 
-Component::Component(Form& form, Key key) : form_(form), key_(std::move(key)) { form_.enroll(this); }
+Component::Component(Form& form, Key key) : form_(form), key_(std::move(key)), objectName_(key_.objectName()) {
+  form_.enroll(this);
+}
 
 Component::~Component() { form_.withdraw(this); }
 
@@ -149,7 +151,7 @@ void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
 void Control::ZOrder(int position) {
   if (position == 0) widget_->raise();
   else widget_->lower();
-  if (QWidget* layer = parent_.existingLineLayer()) layer->raise();
+  parent_.keepLinesOnTop();
 }
 
 void Control::Refresh() { widget_->update(); }
@@ -195,13 +197,17 @@ void MouseRelay::doubleClick(Form& form, const MouseEvents& e) {
 
 // ---- Container --------------------------------------------------------------
 
-void Container::adopt(Control&) {
-  if (lineLayer_) lineLayer_->raise();
-}
+void Container::adopt(Control&) { keepLinesOnTop(); }
 
 void Container::placeChild(Control& control, QRect px) { control.widget()->setGeometry(px); }
 
-void Container::showChild(Control& control, bool visible) { control.widget()->setVisible(visible); }
+void Container::showChild(Control& control, bool visible) {
+  // A widget made while its window has not been shown yet is shown with the
+  // window: showing it here would only cost time. isHidden() tells the cases
+  // that need a call.
+  QWidget* w = control.widget();
+  if (visible == w->isHidden()) w->setVisible(visible);
+}
 
 void Container::removeChild(Control&) {}
 

@@ -86,7 +86,7 @@ class Component {
   /// The index within its control array, -1 for a single component.
   int Index() const { return key_.index; }
   /// "Name" or "Name(index)".
-  QString objectName() const { return key_.objectName(); }
+  const QString& objectName() const { return objectName_; }
   Form& form() const { return form_; }
 
   const QString& Tag() const { return tag_; }
@@ -110,6 +110,7 @@ class Component {
  private:
   Form& form_;
   Key key_;
+  QString objectName_;
   QString tag_;
 };
 
@@ -233,6 +234,9 @@ class Container {
   /// drawn; created with the first line.
   QWidget* lineLayer();
   QWidget* existingLineLayer() const { return lineLayer_; }
+  /// Puts the line layer back on top of the controls (done before the next
+  /// paint, once however many controls were added).
+  void keepLinesOnTop();
 
  protected:
   friend class Control;

@@ -20,7 +20,7 @@ namespace forms {
 
 class LabelWidget final : public QLabel {
  public:
-  LabelWidget(Label& owner, QWidget* parent) : QLabel(parent), owner_(owner) {
+  LabelWidget(Label& owner, const QString& caption, QWidget* parent) : QLabel(caption, parent), owner_(owner) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setWordWrap(true);
@@ -41,8 +41,7 @@ class LabelWidget final : public QLabel {
 };
 
 Label::Label(Container& parent, Key key, const QString& caption) : Control(parent, std::move(key)) {
-  label_ = new LabelWidget(*this, parent.host());
-  label_->setText(caption);
+  label_ = new LabelWidget(*this, caption, parent.host());
   attach(label_);
 }
 

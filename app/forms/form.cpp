@@ -166,14 +166,14 @@ Form::~Form() {
 }
 
 void Form::enroll(Component* c) {
-  const QString key = c->objectName();
+  const QString& key = c->objectName();
   if (byKey_.contains(key)) throw RuntimeError(ErrAlreadyLoaded, QStringLiteral("Object already loaded: ") + key);
   components_.push_back(c);
   byKey_.insert(key, c);
 }
 
 void Form::withdraw(Component* c) {
-  const QString key = c->objectName();
+  const QString& key = c->objectName();
   if (byKey_.value(key) == c) byKey_.remove(key);
   const auto it = std::find(components_.rbegin(), components_.rend(), c);
   if (it != components_.rend()) components_.erase(std::next(it).base());

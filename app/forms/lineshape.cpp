@@ -26,6 +26,15 @@ class LineLayer final : public QWidget {
 
   void add(LineShape* line) { lines_.push_back(line); }
 
+  void raiseSoon() {
+    if (raiseQueued_) return;
+    raiseQueued_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+      raiseQueued_ = false;
+      raise();
+    }, Qt::QueuedConnection);
+  }
+
   void remove(LineShape* line) {
     lines_.erase(std::remove(lines_.begin(), lines_.end(), line), lines_.end());
     const auto it = std::find_if(dirty_.begin(), dirty_.end(), [&](const auto& d) { return d.first == line; });
@@ -83,11 +92,16 @@ class LineLayer final : public QWidget {
   std::vector<LineShape*> lines_;
   std::vector<std::pair<LineShape*, QRect>> dirty_;
   bool flushQueued_ = false;
+  bool raiseQueued_ = false;
 };
 
 QWidget* Container::lineLayer() {
   if (!lineLayer_) lineLayer_ = new LineLayer(host());
   return lineLayer_;
+}
+
+void Container::keepLinesOnTop() {
+  if (lineLayer_) static_cast<LineLayer*>(lineLayer_.data())->raiseSoon();
 }
 
 LineShape::LineShape(Container& parent, Key key)

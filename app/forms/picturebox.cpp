@@ -18,11 +18,12 @@ class PictureWidget final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* e) override {
+    owner_.followSize();
     QPainter p(this);
     p.drawImage(e->rect(), owner_.image_, e->rect());
   }
   void resizeEvent(QResizeEvent*) override {
-    owner_.followSize(size());
+    owner_.followSize();
     owner_.raise(owner_.Resize);
   }
   void mousePressEvent(QMouseEvent* e) override { relay_.press(owner_.form(), owner_, e, 1.0); }
@@ -134,8 +135,14 @@ void PictureBox::applyDrawState(QPainter& p, ColorRef color) const {
   p.setFont(widget()->font());
 }
 
+QImage& PictureBox::image() {
+  followSize();
+  return image_;
+}
+
 QPainter& PictureBox::openPainter() {
   if (!painter_) {
+    followSize();
     painter_ = std::make_unique<QPainter>(&image_);
     applyDrawState(*painter_, ForeColor());
   }
@@ -230,11 +237,13 @@ double PictureBox::TextHeight(const QString& text) const {
 }
 
 ColorRef PictureBox::Point(int x, int y) const {
+  const_cast<PictureBox*>(this)->followSize();
   if (!image_.rect().contains(x, y)) return -1;
   return fromQColor(image_.pixelColor(x, y));
 }
 
-void PictureBox::followSize(QSize size) {
+void PictureBox::followSize() {
+  const QSize size = widget()->size();
   if (size == image_.size()) return;
   const bool open = painter_ != nullptr;
   if (open) painter_->end();

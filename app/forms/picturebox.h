@@ -78,7 +78,7 @@ class PictureBox : public Control, public MouseEvents {
 
   /// The retained image, for direct pixel access; call Refresh() after
   /// changing it outside a Drawing.
-  QImage& image() { return image_; }
+  QImage& image();
 
   /// An open painter on the retained image; see draw().
   class Drawing {
@@ -115,7 +115,9 @@ class PictureBox : public Control, public MouseEvents {
   void applyDrawState(QPainter& p, ColorRef color) const;
   template <class Paint>
   void paint(Paint&& paint);
-  void followSize(QSize size);
+  // The widget's size takes effect on a hidden widget only when it is shown;
+  // the image follows the size asked for at once.
+  void followSize();
 
   QImage image_;
   std::unique_ptr<QPainter> painter_;

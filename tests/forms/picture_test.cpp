@@ -123,6 +123,16 @@ TEST_F(PictureTest, TheImageFollowsTheSizeAndKeepsItsContent) {
   EXPECT_EQ(pic->Point(250, 10), RGB(255, 255, 255));
 }
 
+TEST_F(PictureTest, AHiddenPictureDrawsAtItsNewSize) {
+  Form hidden("form1");
+  hidden.setScaleMode(ScaleUnit::Pixels);
+  auto* p = new PictureBox(hidden, "Picture1");
+  p->Move(0, 0, 850, 400);
+  p->PSet(800, 300, RGB(9, 9, 9));
+  EXPECT_EQ(p->image().size(), QSize(850, 400));
+  EXPECT_EQ(p->Point(800, 300), RGB(9, 9, 9));
+}
+
 TEST_F(PictureTest, MouseEventsInPixels) {
   form.setScaleMode(ScaleUnit::Twips);  // the picture keeps pixels
   float gotX = -1, gotY = -1;
@@ -158,6 +168,7 @@ TEST_F(PictureTest, LinesAreAboveTheControlsAndTransparentToTheMouse) {
 
   QWidget* layer = form.existingLineLayer();
   ASSERT_NE(layer, nullptr);
+  QApplication::processEvents();
   EXPECT_EQ(surface->childAt(50, 40), pic->widget());
   EXPECT_EQ(surface->children().last(), layer) << "the line layer stays on top";
 
