@@ -320,9 +320,9 @@ void OptionButton::store(bool value) {
 void OptionButton::setValue(bool value) {
   if (value == value_) return;
   if (value) {
-    const auto siblings = widget()->parentWidget()->findChildren<OptionWidget*>(Qt::FindDirectChildrenOnly);
-    for (OptionWidget* sibling : siblings) {
-      if (&sibling->owner() != this && sibling->owner().value_) sibling->owner().store(false);
+    for (QObject* child : widget()->parentWidget()->children()) {
+      auto* sibling = dynamic_cast<OptionWidget*>(child);
+      if (sibling && &sibling->owner() != this && sibling->owner().value_) sibling->owner().store(false);
     }
   }
   store(value);

@@ -28,8 +28,9 @@ class Instance {
     if (form_ && !form_->isLoaded()) retire();
     if (!form_) {
       detail::registerInstanceReset(&reset);
-      form_ = new T();
-      forms::Load(*form_);
+      T* form = form_ = new T();
+      forms::Load(*form);  // a Load handler that unloads its form leaves it alive until later
+      return *form;
     }
     return *form_;
   }

@@ -93,6 +93,7 @@ void PictureBox::setForeColor(ColorRef c) {
 }
 
 void PictureBox::setBackColor(ColorRef c) {
+  if (c == BackColor()) return;
   QPalette p = widget()->palette();
   p.setColor(QPalette::Window, toQColor(c));
   widget()->setPalette(p);

@@ -9,8 +9,8 @@
 //   (update()): a whole redraw reaches the screen as one repaint at the next
 //   turn of the event loop, never one per primitive.
 // - The image follows the widget's size; what lies inside both the old and
-//   the new size is kept, new area is BackColor. Setting BackColor clears the
-//   image to the new colour, like Cls.
+//   the new size is kept, new area is BackColor. Setting a new BackColor
+//   clears the image to it, like Cls (setting the colour it has does nothing).
 // - Line draws with ForeColor (or the colour given), DrawStyle (0 solid,
 //   1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 invisible, 6 inside solid;
 //   wider than 1 pixel always solid), DrawWidth and DrawMode (the raster

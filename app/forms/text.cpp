@@ -278,6 +278,11 @@ QString Format(double value, const QString& pattern) {
   return QString::fromLatin1(out);
 }
 
+QString Hex(std::uint32_t value) { return QString::number(value, 16).toUpper(); }
+QString Hex(std::int32_t value) { return Hex(static_cast<std::uint32_t>(value)); }
+QString Hex(std::int16_t value) { return Hex(static_cast<std::uint32_t>(static_cast<std::uint16_t>(value))); }
+QString Hex(double value) { return Hex(CLng(value)); }
+
 double Val(const QString& text) {
   double value = 0;
   readNumber(text, skipBlanks(text, 0), value);

@@ -55,6 +55,16 @@ QString NumText(unsigned long long value);
 /// "00000" (the last place is "#").
 QString Format(double value, const QString& pattern);
 
+/// Upper-case hexadecimal digits without leading zeros, as the original's
+/// Hex: Hex(255) == "FF", Hex(0) == "0". A negative number is written in two's
+/// complement of its own width: Hex(std::int32_t(-1)) == "FFFFFFFF",
+/// Hex(std::int16_t(-1)) == "FFFF". A fractional value is rounded first
+/// (halves to even) and then written as a 32-bit number.
+QString Hex(std::int32_t value);
+QString Hex(std::int16_t value);
+QString Hex(std::uint32_t value);
+QString Hex(double value);
+
 // ---- Text to number -------------------------------------------------------
 
 /// The leading-number rule: leading blanks are skipped, then the longest

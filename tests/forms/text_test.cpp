@@ -58,6 +58,17 @@ TEST(Text, StrOfWholeNumbers) {
   EXPECT_EQ(NumText(-2147483647 - 1), "-2147483648");
 }
 
+TEST(Text, HexWritesTwosComplementOfItsWidth) {
+  EXPECT_EQ(Hex(255), "FF");
+  EXPECT_EQ(Hex(0), "0");
+  EXPECT_EQ(Hex(std::int32_t(-1)), "FFFFFFFF");
+  EXPECT_EQ(Hex(std::int16_t(-1)), "FFFF");
+  EXPECT_EQ(Hex(std::int16_t(-32768)), "8000");
+  EXPECT_EQ(Hex(4294967295u), "FFFFFFFF");
+  EXPECT_EQ(Hex(2.5), "2");
+  EXPECT_EQ(Val("&H" + Hex(std::int16_t(-2))), -2);
+}
+
 TEST(Text, ValReadsTheLeadingNumber) {
   const std::pair<const char*, double> cases[] = {
       {" 12.5kHz", 12.5}, {"1e3x", 1000},     {"abc", 0},         {"", 0},
