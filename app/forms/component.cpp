@@ -4,7 +4,6 @@
 
 #include <QMouseEvent>
 
-#include <cmath>
 
 namespace forms {
 namespace {
@@ -61,18 +60,10 @@ void Control::setEnabled(bool enabled) {
   widget_->setEnabled(enabled);
 }
 
-int Control::toPixels(double v) const {
-  return form().ScaleMode() == ScaleUnit::Twips ? twipsToPixels(v) : static_cast<int>(std::nearbyint(v));
-}
-
-double Control::fromPixels(double px) const {
-  return form().ScaleMode() == ScaleUnit::Twips ? pixelsToTwips(px) : px;
-}
-
-double Control::Left() const { return fromPixels(widget_->x()); }
-double Control::Top() const { return fromPixels(widget_->y()); }
-double Control::Width() const { return fromPixels(widget_->width()); }
-double Control::Height() const { return fromPixels(widget_->height()); }
+double Control::Left() const { return form().fromPixels(widget_->x()); }
+double Control::Top() const { return form().fromPixels(widget_->y()); }
+double Control::Width() const { return form().fromPixels(widget_->width()); }
+double Control::Height() const { return form().fromPixels(widget_->height()); }
 
 void Control::setLeft(double v) { Move(v); }
 void Control::setTop(double v) { Move(Left(), v); }
@@ -82,9 +73,10 @@ void Control::setHeight(double v) { Move(Left(), Top(), Width(), v); }
 void Control::Move(double left, std::optional<double> top, std::optional<double> width,
                    std::optional<double> height) {
   QRect r = widget_->geometry();
-  r.moveTo(toPixels(left), top ? toPixels(*top) : r.y());
-  if (width) r.setWidth(std::max(0, toPixels(*width)));
-  if (height) r.setHeight(std::max(0, toPixels(*height)));
+  const Form& f = form();
+  r.moveTo(f.toPixels(left), top ? f.toPixels(*top) : r.y());
+  if (width) r.setWidth(std::max(0, f.toPixels(*width)));
+  if (height) r.setHeight(std::max(0, f.toPixels(*height)));
   applyGeometry(r);
 }
 

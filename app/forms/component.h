@@ -209,9 +209,6 @@ class Control : public Component {
   /// container().host() as parent.
   void attach(QWidget* widget);
 
-  int toPixels(double v) const;
-  double fromPixels(double px) const;
-
  private:
   void applyGeometry(QRect px);
   void applyFont(const QFont& font);

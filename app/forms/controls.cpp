@@ -29,7 +29,7 @@ class LabelWidget final : public QLabel {
   }
 
  protected:
-  double scale() const { return owner_.form().ScaleMode() == ScaleUnit::Twips ? TwipsPerPixel : 1.0; }
+  double scale() const { return owner_.form().fromPixels(1); }
   void mousePressEvent(QMouseEvent* e) override { relay_.press(owner_.form(), owner_, e, scale()); }
   void mouseMoveEvent(QMouseEvent* e) override { relay_.move(owner_.form(), owner_, e, scale()); }
   void mouseReleaseEvent(QMouseEvent* e) override { relay_.release(owner_.form(), owner_, e, scale(), rect()); }

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -23,7 +24,7 @@ namespace detail {
 
 // The widgets of a form report to it through here.
 struct FormEvents {
-  static double scale(const Form& f) { return f.scale_ == ScaleUnit::Twips ? TwipsPerPixel : 1.0; }
+  static double scale(const Form& f) { return f.fromPixels(1); }
   static void resized(Form& f) { f.raiseOwn(f.Resize); }
   static void activated(Form& f) { f.raiseOwn(f.Activate); }
   static void closeRequested(Form& f, QCloseEvent* e) {
@@ -233,8 +234,14 @@ void Form::applyPendingOuterSize() {
   if (size != window_->size()) window_->resize(size);
 }
 
-double Form::ScaleWidth() const { return detail::FormEvents::scale(*this) * client_->width(); }
-double Form::ScaleHeight() const { return detail::FormEvents::scale(*this) * client_->height(); }
+int Form::toPixels(double v) const {
+  return scale_ == ScaleUnit::Twips ? twipsToPixels(v) : static_cast<int>(std::nearbyint(v));
+}
+
+double Form::fromPixels(double px) const { return scale_ == ScaleUnit::Twips ? pixelsToTwips(px) : px; }
+
+double Form::ScaleWidth() const { return fromPixels(client_->width()); }
+double Form::ScaleHeight() const { return fromPixels(client_->height()); }
 
 int Form::WindowState() const {
   const Qt::WindowStates s = window_->windowState();

@@ -112,6 +112,9 @@ class Form : public Container, public MouseEvents {
 
   ScaleUnit ScaleMode() const { return scale_; }
   void setScaleMode(ScaleUnit unit) { scale_ = unit; }
+  /// A length in the scale unit as whole pixels (halves to even), and back.
+  int toPixels(double v) const;
+  double fromPixels(double px) const;
   /// Client area in the scale unit.
   double ScaleWidth() const;
   double ScaleHeight() const;

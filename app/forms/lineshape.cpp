@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace forms {
@@ -115,12 +114,8 @@ LineShape::~LineShape() {
 
 LineLayer* LineShape::layer() const { return static_cast<LineLayer*>(layer_.data()); }
 
-int LineShape::toPixels(double v) const {
-  return form().ScaleMode() == ScaleUnit::Twips ? twipsToPixels(v) : static_cast<int>(std::nearbyint(v));
-}
-
-QPoint LineShape::pixelStart() const { return {toPixels(x1_), toPixels(y1_)}; }
-QPoint LineShape::pixelEnd() const { return {toPixels(x2_), toPixels(y2_)}; }
+QPoint LineShape::pixelStart() const { return {form().toPixels(x1_), form().toPixels(y1_)}; }
+QPoint LineShape::pixelEnd() const { return {form().toPixels(x2_), form().toPixels(y2_)}; }
 
 QRect LineShape::pixelBounds() const {
   const int m = width_ / 2 + 1;

@@ -52,7 +52,6 @@ class LineShape : public Component {
   friend class LineLayer;
   template <class Change>
   void change(Change&& apply);
-  int toPixels(double v) const;
 
   LineLayer* layer() const;
   QPointer<QWidget> layer_;
