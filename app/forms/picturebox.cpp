@@ -89,7 +89,7 @@ PictureBox::~PictureBox() {
 
 void PictureBox::setForeColor(ColorRef c) {
   Control::setForeColor(c);
-  if (painter_) applyDrawState(*painter_, c);
+  if (painter_) applyPen(*painter_, c);
 }
 
 void PictureBox::setBackColor(ColorRef c) {
@@ -103,36 +103,49 @@ void PictureBox::setBackColor(ColorRef c) {
 void PictureBox::setDrawStyle(int style) {
   if (style < 0 || style > 6) throw RuntimeError(ErrInvalidValue);
   drawStyle_ = style;
-  if (painter_) applyDrawState(*painter_, ForeColor());
+  penValid_ = false;
+  if (painter_) applyPen(*painter_, ForeColor());
 }
 
 void PictureBox::setDrawWidth(int width) {
   if (width < 1 || width > 32767) throw RuntimeError(ErrInvalidValue);
   drawWidth_ = width;
-  if (painter_) applyDrawState(*painter_, ForeColor());
+  penValid_ = false;
+  if (painter_) applyPen(*painter_, ForeColor());
 }
 
 void PictureBox::setDrawMode(int mode) {
   if (mode < 1 || mode > 16) throw RuntimeError(ErrInvalidValue);
   drawMode_ = mode;
-  if (painter_) applyDrawState(*painter_, ForeColor());
+  penValid_ = false;
+  if (painter_) applyPen(*painter_, ForeColor());
 }
 
 double PictureBox::ScaleWidth() const { return widget()->width(); }
 double PictureBox::ScaleHeight() const { return widget()->height(); }
 
-QPen PictureBox::pen(ColorRef color) const {
-  if (drawStyle_ == 5 || drawMode_ == 11) return QPen(Qt::NoPen);
-  QPen pen(toQColor(color), drawWidth_ == 1 ? 0 : drawWidth_);
-  const QList<qreal> pattern = drawWidth_ == 1 ? dashes(drawStyle_) : QList<qreal>{};
-  if (!pattern.isEmpty()) pen.setDashPattern(pattern);
-  pen.setCapStyle(drawWidth_ == 1 ? Qt::FlatCap : Qt::RoundCap);
-  return pen;
+const QPen& PictureBox::pen(ColorRef color) const {
+  if (penValid_ && color == penColor_) return pen_;
+  if (drawStyle_ == 5 || drawMode_ == 11) {
+    pen_ = QPen(Qt::NoPen);
+  } else {
+    pen_ = QPen(toQColor(color), drawWidth_ == 1 ? 0 : drawWidth_);
+    const QList<qreal> pattern = drawWidth_ == 1 ? dashes(drawStyle_) : QList<qreal>{};
+    if (!pattern.isEmpty()) pen_.setDashPattern(pattern);
+    pen_.setCapStyle(drawWidth_ == 1 ? Qt::FlatCap : Qt::RoundCap);
+  }
+  penColor_ = color;
+  penValid_ = true;
+  return pen_;
 }
 
-void PictureBox::applyDrawState(QPainter& p, ColorRef color) const {
+void PictureBox::applyPen(QPainter& p, ColorRef color) const {
   p.setPen(pen(color));
   p.setCompositionMode(rasterOp(drawMode_));
+}
+
+void PictureBox::preparePainter(QPainter& p) const {
+  applyPen(p, ForeColor());
   p.setFont(widget()->font());
 }
 
@@ -145,7 +158,7 @@ QPainter& PictureBox::openPainter() {
   if (!painter_) {
     followSize();
     painter_ = std::make_unique<QPainter>(&image_);
-    applyDrawState(*painter_, ForeColor());
+    preparePainter(*painter_);
   }
   return *painter_;
 }
@@ -161,7 +174,7 @@ void PictureBox::paint(Paint&& paintIt) {
   QPainter& p = openPainter();
   paintIt(p);
   closePainter();
-  widget()->update();
+  if (sessions_ == 0) widget()->update();  // else once when the drawing ends
 }
 
 void PictureBox::Cls() {
@@ -178,7 +191,7 @@ void PictureBox::Line(double x1, double y1, double x2, double y2) { Line(x1, y1,
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, ColorRef color) {
   paint([&](QPainter& p) {
-    applyDrawState(p, color);
+    applyPen(p, color);
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
   });
   currentX_ = x2;
@@ -196,7 +209,7 @@ void PictureBox::PSet(double x, double y, ColorRef color) {
     if (w <= 1) p.drawRect(QRectF(std::floor(x), std::floor(y), 1, 1));
     else p.drawEllipse(QPointF(x, y), w / 2, w / 2);
     p.setBrush(Qt::NoBrush);
-    applyDrawState(p, ForeColor());
+    applyPen(p, ForeColor());
   });
   currentX_ = x;
   currentY_ = y;
@@ -258,7 +271,7 @@ void PictureBox::followSize() {
   image_ = std::move(next);
   if (open) {
     painter_->begin(&image_);
-    applyDrawState(*painter_, ForeColor());
+    preparePainter(*painter_);
   }
 }
 

@@ -34,6 +34,7 @@
 #include "forms/component.h"
 
 #include <QImage>
+#include <QPen>
 
 #include <functional>
 #include <memory>
@@ -111,8 +112,10 @@ class PictureBox : public Control, public MouseEvents {
   friend class PictureWidget;
   QPainter& openPainter();
   void closePainter();
-  QPen pen(ColorRef color) const;
-  void applyDrawState(QPainter& p, ColorRef color) const;
+  // The pen of the drawing state in `color`, kept until colour or state change.
+  const QPen& pen(ColorRef color) const;
+  void applyPen(QPainter& p, ColorRef color) const;
+  void preparePainter(QPainter& p) const;
   template <class Paint>
   void paint(Paint&& paint);
   // The widget's size takes effect on a hidden widget only when it is shown;
@@ -127,6 +130,9 @@ class PictureBox : public Control, public MouseEvents {
   int drawMode_ = 13;
   double currentX_ = 0;
   double currentY_ = 0;
+  mutable QPen pen_;
+  mutable ColorRef penColor_ = 0;
+  mutable bool penValid_ = false;
 };
 
 }  // namespace forms
