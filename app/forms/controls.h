@@ -61,7 +61,8 @@ class Label : public Control, public MouseEvents {
 /// - GotFocus, LostFocus.
 /// MaxLength limits what the user types or pastes; text set by code is never
 /// cut. Locked makes the text read-only for the user (KeyPress still fires).
-/// Lines of a multi-line text are separated by "\n".
+/// Tab moves the focus and is no KeyPress. After a text set by code the
+/// cursor is at its end. Lines of a multi-line text are separated by "\n".
 class TextBox : public Control {
  public:
   TextBox(Container& parent, Key key, bool multiLine = false);
