@@ -34,6 +34,10 @@ class LabelWidget final : public QLabel {
   void mouseMoveEvent(QMouseEvent* e) override { relay_.move(owner_.form(), owner_, e, scale()); }
   void mouseReleaseEvent(QMouseEvent* e) override { relay_.release(owner_.form(), owner_, e, scale(), rect()); }
   void mouseDoubleClickEvent(QMouseEvent*) override { relay_.doubleClick(owner_.form(), owner_); }
+  void changeEvent(QEvent* e) override {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange) owner_.fit();
+  }
 
  private:
   Label& owner_;

@@ -284,6 +284,17 @@ TEST_F(ControlsTest, VisibleIsTheControlsOwnFlag) {
   EXPECT_FALSE(hidden->widget()->isVisible());
 }
 
+TEST_F(ControlsTest, AnAutoSizedLabelFollowsItsCaptionAndFont) {
+  auto* label = new Label(form, "Label17", "500.0000NS");
+  label->setAutoSize(true);
+  const double width = label->Width();
+  label->setCaption("500.0000NS and more");
+  EXPECT_GT(label->Width(), width);
+  const double height = label->Height();
+  label->setFontSize(label->FontSize() * 2);
+  EXPECT_GT(label->Height(), height);
+}
+
 TEST_F(ControlsTest, ColoursAndFont) {
   auto* label = new Label(form, "Label1");
   label->setForeColor(RGB(255, 0, 0));
