@@ -38,6 +38,7 @@ class FormSurface final : public QWidget {
  public:
   FormSurface(Form& form, QWidget* parent) : QWidget(parent), form_(form) {
     setMouseTracking(true);
+    setAutoFillBackground(true);  // also inside an MDI child frame
     if (!parent) setAttribute(Qt::WA_QuitOnClose, false);
   }
 
@@ -298,14 +299,20 @@ void Form::hideWindow() {
   if (modalLoop_) modalLoop_->quit();
 }
 
-ColorRef Form::BackColor() const { return fromQColor(client_->palette().color(QPalette::Window)); }
+ColorRef Form::BackColor() const {
+  if (auto* area = qobject_cast<QMdiArea*>(client_.data())) return fromQColor(area->background().color());
+  return fromQColor(client_->palette().color(QPalette::Window));
+}
 
 void Form::setBackColor(ColorRef c) {
-  if (c == BackColor() && client_->autoFillBackground()) return;
+  if (c == BackColor()) return;
+  if (auto* area = qobject_cast<QMdiArea*>(client_.data())) {
+    area->setBackground(toQColor(c));  // the area around the child windows
+    return;
+  }
   QPalette p = client_->palette();
   p.setColor(QPalette::Window, toQColor(c));
   client_->setPalette(p);
-  client_->setAutoFillBackground(true);
 }
 
 bool Form::TopMost() const { return window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
