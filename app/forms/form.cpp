@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QMouseEvent>
 #include <QTimer>
@@ -429,11 +430,7 @@ void MdiForm::removeChild(Control& control) {
 }
 
 void MdiForm::Arrange(int arrangement) {
-  QMdiArea* area = mdiArea();
-  if (arrangement == vbCascade) {
-    area->cascadeSubWindows();
-    return;
-  }
+  if (arrangement < vbCascade || arrangement > vbArrangeIcons) throw RuntimeError(ErrInvalidValue);
   std::vector<QMdiSubWindow*> windows;
   for (Form* child : children_) {
     QMdiSubWindow* w = child->subWindow_;
@@ -441,12 +438,20 @@ void MdiForm::Arrange(int arrangement) {
     if (w->isMinimized() == (arrangement == vbArrangeIcons)) windows.push_back(w);
   }
   if (windows.empty()) return;
-  const QSize room = area->viewport()->size();
+  const QSize room = mdiArea()->viewport()->size();
   const int n = static_cast<int>(windows.size());
   int x = 0;
   for (int i = 0; i < n; ++i) {
     QMdiSubWindow* w = windows[i];
     switch (arrangement) {
+      case vbCascade: {
+        // Each window keeps its size and steps down by one title bar.
+        const int step = w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w);
+        if (w->isMaximized()) w->showNormal();
+        w->move(i * step, i * step);
+        w->raise();
+        break;
+      }
       case vbTileHorizontal: {
         const int h = room.height() / n;
         w->setGeometry(0, i * h, room.width(), h);
@@ -461,8 +466,6 @@ void MdiForm::Arrange(int arrangement) {
         w->move(x, room.height() - w->height());
         x += w->width();
         break;
-      default:
-        throw RuntimeError(ErrInvalidValue);
     }
   }
 }

@@ -221,7 +221,9 @@ class MdiForm : public Form {
   QMdiArea* mdiArea() const;
   QMenuBar* menuBar() const;
 
-  /// vbCascade, vbTileHorizontal (children stacked, each the full width),
+  /// vbCascade (children keep their size, each one title bar lower and to
+  /// the right of the one before), vbTileHorizontal (children stacked, each
+  /// the full width),
   /// vbTileVertical (side by side, each the full height), vbArrangeIcons
   /// (minimised children lined up along the bottom). Only shown children
   /// take part; minimised ones only in vbArrangeIcons.
