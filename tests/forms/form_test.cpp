@@ -168,6 +168,12 @@ TEST_F(FormTest, ArrangeTilesTheShownChildren) {
   main.Arrange(vbTileHorizontal);
   EXPECT_EQ(b.window()->geometry(), QRect(0, room.height() / 2, room.width(), room.height() / 2));
   EXPECT_FALSE(hidden.Visible());
+
+  a.window()->resize(300, 200);
+  main.Arrange(vbCascade);
+  EXPECT_EQ(a.window()->geometry(), QRect(0, 0, 300, 200)) << "cascading keeps the size";
+  EXPECT_GT(b.window()->y(), 0);
+  EXPECT_EQ(b.window()->x(), b.window()->y());
 }
 
 TEST_F(FormTest, LoadAndUnloadEventsAndTheirCancel) {
