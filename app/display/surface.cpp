@@ -1,9 +1,12 @@
 #include "display/surface.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
+#include <array>
 
 namespace display {
 namespace {
@@ -27,6 +30,28 @@ Span spanTowards(std::int64_t from, std::int64_t to, int size) {
 }
 
 }  // namespace
+
+// The glyph and advance of each of the 256 characters in the picture's font.
+// Texts are set glyph by glyph, neither shaped nor smoothed, as the window
+// system the row renderer was written for sets them; that also spares the
+// text layout and the blending, most of a short text's cost.
+struct Surface::Glyphs {
+  explicit Glyphs(const QFont& f) : font(QRawFont::fromFont(f)), ascent(QFontMetricsF(f).ascent()) {
+    QString all(256, QChar());
+    for (int c = 0; c < 256; ++c) all[c] = QChar(c);
+    QList<quint32> indexes = font.glyphIndexesForString(all);
+    indexes.resize(256);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(indexes);
+    for (int c = 0; c < 256; ++c) {
+      index[c] = indexes[c];
+      advance[c] = advances.value(c).x();
+    }
+  }
+  QRawFont font;
+  double ascent;
+  std::array<quint32, 256> index{};
+  std::array<double, 256> advance{};
+};
 
 Surface::Surface(forms::PictureBox& picture)
     : picture_(picture),
@@ -99,7 +124,7 @@ void Surface::moveTo(int x, int y) {
 void Surface::lineTo(int x, int y) {
   if (directLines_ && (x == x_ || y == y_)) {
     axisLine(x, y);
-  } else if (x != x_ || y != y_) {
+  } else if ((x != x_ || y != y_) && hasPixels()) {
     painter();
     picture_.Line(x_, y_, x, y, color_);
   }
@@ -126,12 +151,26 @@ void Surface::setPixel(int x, int y, forms::ColorRef color) {
 }
 
 void Surface::textOut(int x, int y, std::string_view text) {
-  if (text.empty()) return;
+  if (text.empty() || !hasPixels()) return;
   QPainter& p = painter();
-  if (ascent_ < 0) ascent_ = QFontMetricsF(p.font()).ascent();
+  if (!glyphs_) glyphs_ = std::make_unique<Glyphs>(p.font());
+  glyphIndexes_.resize(text.size());
+  glyphPositions_.resize(text.size());
+  double pen = x;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    glyphIndexes_[i] = glyphs_->index[c];
+    glyphPositions_[i] = QPointF(pen, y + glyphs_->ascent);
+    pen += glyphs_->advance[c];
+  }
+  QGlyphRun run;
+  run.setRawFont(glyphs_->font);
+  run.setGlyphIndexes(glyphIndexes_);
+  run.setPositions(glyphPositions_);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
   p.setPen(forms::toQColor(color_));
-  p.drawText(QPointF(x, y + ascent_), QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  p.drawGlyphRun(QPointF(0, 0), run);
 }
 
 }  // namespace display

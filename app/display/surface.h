@@ -13,7 +13,8 @@
 // - Lines use the picture's pen: its DrawStyle (setLineStyle selects it),
 //   DrawWidth and DrawMode. Pixels and text are set whatever DrawMode says.
 // - textOut puts the top-left of the text cell at (x, y), in the picture's
-//   font, on a transparent background; the bytes are Latin-1 characters.
+//   font, on a transparent background, one glyph per byte (Latin-1), with
+//   no kerning and no smoothing.
 // - Everything is clipped to the image.
 //
 // Speed: a redraw of 70 rows makes about 150,000 calls, so pixels and solid
@@ -36,9 +37,12 @@
 #include "forms/picturebox.h"
 #include "out7090.h"
 
+#include <QList>
 #include <QPoint>
+#include <QPointF>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -75,6 +79,8 @@ class Surface {
 
  private:
   void bindPixels();
+  // A picture of no size (a window not laid out yet) has nothing to paint on.
+  bool hasPixels() const { return width_ > 0 && height_ > 0; }
   void followPen();
   QPainter& painter();
   void axisLine(int x, int y);
@@ -90,7 +96,10 @@ class Surface {
   bool directLines_ = false;  // the pen is solid, 1 pixel wide and copies
   int x_ = 0;
   int y_ = 0;
-  double ascent_ = -1;  // of the picture's font, once text is drawn
+  struct Glyphs;
+  std::unique_ptr<Glyphs> glyphs_;  // of the picture's font, once text is drawn
+  QList<quint32> glyphIndexes_;
+  QList<QPointF> glyphPositions_;
   out7090_surface native_;
 };
 

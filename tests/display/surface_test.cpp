@@ -230,6 +230,21 @@ TEST_F(SurfaceTest, ARedrawPaintsOnlyTextWithAPainterAndRepaintsOnce) {
   EXPECT_EQ(shown.pixelColor(8, 25), QColor(4, 5, 6));
 }
 
+TEST_F(SurfaceTest, APictureOfNoSizeTakesEveryCallAndShowsNothing) {
+  pic->Move(0, 0, 0, 0);
+  Surface s(*pic);
+  s.clear();
+  s.setLineStyle(LineStyle::DashDot);
+  s.moveTo(0, 0);
+  s.lineTo(5, 5);
+  s.setLineStyle(LineStyle::Solid);
+  s.lineTo(5, 0);
+  s.setPixel(0, 0, 0);
+  s.textOut(0, 0, "x");
+  EXPECT_EQ(s.position(), QPoint(5, 0));
+  EXPECT_FALSE(pic->image().paintingActive());
+}
+
 // One channel row of the real row renderer: bit 3 of plane 0 is 1 for
 // samples 0 to 9. Level 1 lies at y = H, level 0 at 3H (H = 6 for height 0).
 TEST_F(SurfaceTest, TheRowRendererDrawsAChannelRowThroughIt) {
