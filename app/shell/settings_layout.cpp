@@ -63,9 +63,9 @@ SettingsSlot state(I... i)
     using M = MemberType<Member>;
     if constexpr (sizeof...(I) == 0) {
         static_assert(!IsTable<M>, "a table needs its element index");
-        return {typeOf<M>(), &stateBase<Member>, 0};
+        return {&stateBase<Member>, 0, typeOf<M>()};
     } else {
-        return {typeOf<typename M::value_type>(), &stateBase<Member>, static_cast<std::uint32_t>(M::offset(i...))};
+        return {&stateBase<Member>, static_cast<std::uint32_t>(M::offset(i...)), typeOf<typename M::value_type>()};
     }
 }
 
@@ -73,7 +73,7 @@ template <auto Member>
 SettingsSlot shown()
 {
     using M = std::remove_cvref_t<decltype(std::declval<SettingsSnapshot&>().*Member)>;
-    return {typeOf<M>(), &shownBase<Member>, 0};
+    return {&shownBase<Member>, 0, typeOf<M>()};
 }
 
 // ---- What values may hold
@@ -513,7 +513,7 @@ std::span<const SettingsField> settingsLayout()
 {
     static const std::vector<SettingsField> layout = [] {
         std::vector<SettingsField> fields;
-        fields.reserve(30000);
+        fields.reserve(50300);
         LayoutBuilder builder(fields);
         describeLayout(builder);
         return fields;
@@ -704,7 +704,7 @@ struct SettingsParser {
     {
         SettingsRead r;
         auto& values = r.image.values_;
-        values.reserve(30000);
+        values.reserve(50200);
         const auto layout = settingsLayout();
         for (std::size_t i = 0; i < layout.size(); ++i) {
             const SettingsField& f = layout[i];
@@ -768,9 +768,12 @@ struct SettingsParser {
                 }
                 SettingsImage::Value value;
                 const QString error = convert(f, text, value);
-                if (!error.isEmpty())
-                    return fail(lineNo, f.label ? QString::fromLatin1(f.labelText()) + QStringLiteral(": ") + error
-                                                : error);
+                if (!error.isEmpty()) {
+                    QString name = f.label ? QString::fromLatin1(f.labelText()) : QString();
+                    if (name.endsWith(QLatin1Char('=')))
+                        name.chop(1);
+                    return fail(lineNo, name.isEmpty() ? error : name + QStringLiteral(": ") + error);
+                }
                 values.push_back(std::move(value));
                 break;
             }

@@ -101,9 +101,9 @@ enum class SettingsType : std::uint8_t { Byte, Int16, Int32, Single, Double, Boo
 
 // Where a value lives: an element of the state or of the snapshot.
 struct SettingsSlot {
-    SettingsType type = SettingsType::Byte;
     void* (*base)(ProgramState&, SettingsSnapshot&) = nullptr;  // element 0 of the destination
     std::uint32_t index = 0;                                     // element position from there
+    SettingsType type = SettingsType::Byte;
 
     void* address(ProgramState& s, SettingsSnapshot& n) const;
     explicit operator bool() const { return base != nullptr; }
