@@ -62,7 +62,7 @@ private:
     int size_ = 6;
 };
 
-constexpr std::size_t ChunkBytes = 8u << 20;
+constexpr std::size_t ChunkBytes = 8u << 20;  // fits the cache while it fills
 constexpr std::size_t LineSlack = 128;  // room past the chunk for the longest line and the fixed-size copies
 
 }  // namespace

@@ -3,7 +3,8 @@
 //   columns) and of the largest record it can export (channel mode 0 of the
 //   1 GHz class, 1 Mega lines), each next to one write() of the same bytes;
 // - writing the settings file (atomically) and reading it (read, check, apply).
-// File benchmarks are measured on wall time.
+// File benchmarks are measured on wall time, in a temporary folder under
+// TMPDIR (TMPDIR=/dev/shm leaves the disk out of both sides).
 
 #include "shell/settings_layout.h"
 #include "shell/text_export.h"
