@@ -455,15 +455,10 @@ QString shortText(QByteArrayView text)
     return text.size() > shown ? t + QStringLiteral("...") : t;
 }
 
-QString numberText(double v)
-{
-    return forms::NumText(v);
-}
-
 QString rangeText(const SettingsDomain& d)
 {
     if (!d.allowed)
-        return QStringLiteral("%1 to %2").arg(numberText(d.min), numberText(d.max));
+        return QStringLiteral("%1 to %2").arg(forms::NumText(d.min), forms::NumText(d.max));
     QStringList values;
     for (int v = 0; v < 64; ++v)
         if (d.allowed >> v & 1)
