@@ -168,7 +168,7 @@ void form1::designColors() {
     const std::array<std::pair<forms::Label*, forms::ColorRef>, 3> levels{
         {{&LabelV1(i), CursorAColor}, {&LabelV2(i), CursorBColor}, {&LabelTrig(i), TriggerColor}}};
     for (const auto& [label, color] : levels) {
-      label->setBackColor(TimingBackground);
+      label->setBackStyle(0);
       label->setForeColor(color);
     }
   }

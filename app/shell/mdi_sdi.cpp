@@ -38,10 +38,14 @@ MDI_SDI::MDI_SDI() : Form("MDI_SDI") {
   Option3(0).setValue(true);
 
   for (auto [label, top] : std::array<std::pair<forms::Label*, int>, 4>{{{Label1, 4560}, {Label4, 5040}, {Label2, 5520}, {Label3, 6000}}}) {
-    label->Move(240, top, 4800, label == Label3 ? 600 : 375);
+    label->Move(240, top, 5200, label == Label3 ? 700 : 375);
   }
-  Check2->Move(360, 6720, 4800, 375);
-  Move(0, 0, 5400, 7700);
+  Check2->Move(360, 6720, 5200, 375);
+  Move(0, 0, 5800, 7700);
+  // The positions are those of a design in the toolkit's 8-point font.
+  for (forms::Component* c : components()) {
+    if (auto* control = dynamic_cast<forms::Control*>(c)) control->setFontSize(8);
+  }
 
   Option1.Click = [this](int i) { Option1_Click(i); };
   Option2.Click = [this](int i) { Option2_Click(i); };
