@@ -63,5 +63,6 @@ Color::Color() : Form("Color") {
   }
   Check->Move(PaletteLeft, 6 * Swatch + 10, 8 * Swatch, 20);
   ColorOk->Move(PaletteLeft, 6 * Swatch + 40, 80, 24);
-  Move(0, 0, forms::pixelsToTwips(PaletteLeft + 8 * Swatch + 20), forms::pixelsToTwips(RolesPerColumn * RoleHeight + 40));
+  Move(0, 0, forms::pixelsToTwips(PaletteLeft + 8 * Swatch + 20),
+       forms::pixelsToTwips(RolesPerColumn * RoleHeight + 40));
 }

@@ -16,10 +16,9 @@ constexpr forms::ColorRef LabelText = RGB(224, 224, 224);
 constexpr forms::ColorRef CursorAColor = RGB(255, 255, 0);
 constexpr forms::ColorRef CursorBColor = RGB(0, 255, 255);
 constexpr forms::ColorRef TriggerColor = RGB(255, 80, 80);
-constexpr std::array<forms::ColorRef, 10> RowColors{RGB(0, 255, 0),     RGB(255, 255, 0),   RGB(0, 255, 255),
-                                                    RGB(255, 0, 255),   RGB(255, 160, 0),   RGB(96, 160, 255),
-                                                    RGB(255, 128, 192), RGB(160, 255, 96),  RGB(255, 255, 255),
-                                                    RGB(255, 96, 96)};
+constexpr std::array<forms::ColorRef, 10> RowColors{
+    RGB(0, 255, 0),    RGB(255, 255, 0),   RGB(0, 255, 255),  RGB(255, 0, 255),   RGB(255, 160, 0),
+    RGB(96, 160, 255), RGB(255, 128, 192), RGB(160, 255, 96), RGB(255, 255, 255), RGB(255, 96, 96)};
 
 struct ZoomStep {
   const char* caption;
@@ -147,8 +146,8 @@ void form1::designRows() {
 void form1::designColors() {
   setBackColor(ScreenBackground);
   Picture1->setBackColor(TimingBackground);
-  for (forms::Label* label : {Label6, Label7, Label8, Label11, Label12, Label13, Label14, Label15, Label17, Label18,
-                              Label19}) {
+  for (forms::Label* label :
+       {Label6, Label7, Label8, Label11, Label12, Label13, Label14, Label15, Label17, Label18, Label19}) {
     label->setBackStyle(0);
     label->setForeColor(LabelText);
   }

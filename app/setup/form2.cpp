@@ -6,10 +6,10 @@ namespace {
 
 // The rate entries by the rates they name; the lists are runs of it.
 constexpr std::array<const char*, 27> Rates{
-    "1GSa(1ns)",    "400MSa(2.5ns)", "250MSa(4ns)", "100MSa(10ns)", "50MSa(20ns)",  "20MSa(50ns)",  "10MSa(100ns)",
-    "5MSa(200ns)",  "2MSa(500ns)",   "1MSa(1us)",   "500KSa(2us)",  "200KSa(5us)",  "100KSa(10us)", "50KSa(20us)",
-    "20KSa(50us)",  "10KSa(100us)",  "5KSa(200us)", "2KSa(500us)",  "1KSa(1ms)",    "500Sa(2ms)",   "200Sa(5ms)",
-    "100Sa(10ms)",  "50Sa(20ms)",    "20Sa(50ms)",  "10Sa(100ms)",  "5Sa(200ms)",   "2Sa(500ms)"};
+    "1GSa(1ns)",   "400MSa(2.5ns)", "250MSa(4ns)", "100MSa(10ns)", "50MSa(20ns)", "20MSa(50ns)",  "10MSa(100ns)",
+    "5MSa(200ns)", "2MSa(500ns)",   "1MSa(1us)",   "500KSa(2us)",  "200KSa(5us)", "100KSa(10us)", "50KSa(20us)",
+    "20KSa(50us)", "10KSa(100us)",  "5KSa(200us)", "2KSa(500us)",  "1KSa(1ms)",   "500Sa(2ms)",   "200Sa(5ms)",
+    "100Sa(10ms)", "50Sa(20ms)",    "20Sa(50ms)",  "10Sa(100ms)",  "5Sa(200ms)",  "2Sa(500ms)"};
 constexpr const char* LastRate = "1Sa(1s)";
 constexpr int Rate100MHz = 3;
 constexpr int Rate50MHz = 4;
@@ -44,7 +44,8 @@ Form2::Form2() : Form("Form2") {
   Combo5->setToolTipText("AND:trig when 32ch match   OR:trig when one of 32 ch match");
   Combo5->setWidth(55);
 
-  for (const char* source : {"Internal", "External rising (ch31)", "External falling (ch31)", "Ext both edge (ch31)", "LVDS0"}) {
+  for (const char* source :
+       {"Internal", "External rising (ch31)", "External falling (ch31)", "Ext both edge (ch31)", "LVDS0"}) {
     Combo2->AddItem(source);
   }
   Combo2->setWidth(170);

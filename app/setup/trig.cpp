@@ -8,10 +8,9 @@ constexpr int RowTop = 60;
 constexpr int RowPitch = 30;
 constexpr int RowHeight = 22;
 
-constexpr std::array<const char*, 25> DelayUnits{"10ns",  "20ns",  "50ns",  "100ns", "200ns", "500ns", "1us",
-                                                 "2us",   "5us",   "10us",  "20us",  "50us",  "100us", "200us",
-                                                 "500us", "1ms",   "2ms",   "5ms",   "10ms",  "20ms",  "50ms",
-                                                 "100ms", "200ms", "500ms", "1s"};
+constexpr std::array<const char*, 25> DelayUnits{"10ns", "20ns", "50ns", "100ns", "200ns", "500ns", "1us", "2us", "5us",
+                                                 "10us", "20us", "50us", "100us", "200us", "500us", "1ms", "2ms", "5ms",
+                                                 "10ms", "20ms", "50ms", "100ms", "200ms", "500ms", "1s"};
 
 forms::ComboBox& list(forms::ControlArray<forms::ComboBox>& array, trig& window, int row, int left, int width) {
   forms::ComboBox& combo = array.Load(window, row, forms::ComboBox::DropDownList);
@@ -30,7 +29,8 @@ trig::trig() : Form("trig") {
 
   for (int i = 0; i < LevelRows; ++i) {
     const int top = RowTop + RowPitch * i;
-    Label10.Load(*this, i, QStringLiteral("Level ") + forms::Str(i) + QStringLiteral("   IF")).Move(0, top, 90, RowHeight);
+    Label10.Load(*this, i, QStringLiteral("Level ") + forms::Str(i) + QStringLiteral("   IF"))
+        .Move(0, top, 90, RowHeight);
     forms::ComboBox& andOr = list(Combo15, *this, i, 92, 55);
     andOr.AddItem("AND");
     andOr.AddItem("OR");

@@ -21,14 +21,15 @@
 namespace binding {
 namespace {
 
-// Error numbers of the messages, as the original run time numbered them.
+// Error numbers of the messages, as the form runtime's other run-time errors carry them.
 constexpr int ErrFileNotFound = 53;
 constexpr int ErrLoadingLibrary = 48;
 constexpr int ErrNoEntryPoint = 453;
 
 [[noreturn]] void fail(int number, const QString& text) {
   const QString message = forms::errorMessage(forms::RuntimeError(number, text));
-  std::fprintf(stderr, "O7090: %s\n", qPrintable(QString(message).replace(QStringLiteral("\n\n"), QStringLiteral(" "))));
+  std::fprintf(stderr, "O7090: %s\n",
+               qPrintable(QString(message).replace(QStringLiteral("\n\n"), QStringLiteral(" "))));
   forms::MsgBox(message, forms::vbCritical | forms::vbOKOnly);
   EndProgram(1);
 }
@@ -40,7 +41,9 @@ void* library(const char* file) {
   const QString path = locateLibrary(QCoreApplication::applicationDirPath(), name);
   if (path.isEmpty()) fail(ErrFileNotFound, QStringLiteral("File not found: ") + name);
   void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) fail(ErrLoadingLibrary, QStringLiteral("Error in loading DLL: %1 (%2)").arg(path, QString::fromLocal8Bit(dlerror())));
+  if (!handle)
+    fail(ErrLoadingLibrary,
+         QStringLiteral("Error in loading DLL: %1 (%2)").arg(path, QString::fromLocal8Bit(dlerror())));
   loaded.emplace(file, handle);
   return handle;
 }
@@ -50,7 +53,8 @@ void* library(const char* file) {
 QString locateLibrary(const QString& programFolder, const QString& file) {
   const QDir folder(programFolder);
   for (const QString& candidate :
-       {folder.filePath(file), folder.filePath(QStringLiteral(O7090_LIBRARY_DIR_FROM_PROGRAM) + QLatin1Char('/') + file)}) {
+       {folder.filePath(file),
+        folder.filePath(QStringLiteral(O7090_LIBRARY_DIR_FROM_PROGRAM) + QLatin1Char('/') + file)}) {
     if (QFileInfo(candidate).isFile()) return QDir::cleanPath(candidate);
   }
   return {};
@@ -61,7 +65,8 @@ void* resolve(const char* file, const char* function) {
   dlerror();
   void* address = dlsym(handle, function);
   if (!address) {
-    fail(ErrNoEntryPoint, QStringLiteral("Can't find DLL entry point %1 in %2").arg(QString::fromUtf8(function), QString::fromUtf8(file)));
+    fail(ErrNoEntryPoint, QStringLiteral("Can't find DLL entry point %1 in %2")
+                              .arg(QString::fromUtf8(function), QString::fromUtf8(file)));
   }
   return address;
 }

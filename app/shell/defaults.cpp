@@ -23,32 +23,75 @@ struct GroupDefault {
 constexpr GroupDefault Generic{nullptr, Hex, 32, 0};
 
 constexpr std::array<GroupDefault, 30> TwoBoardGroups{{
-    {"B1_Hex31-0", Hex, 32, 0},    {"B2_Hex31-0", Hex, 32, 32},   {"B1_Bin31-0", Bin, 32, 0},
-    {"B2_Bin31-0", Bin, 32, 32},   {"B1_Dec31-0", Dec, 32, 0},    {"B1_ASC31-0", Asc, 32, 0},
-    {"Example", User0, 32, 0},     {"USER1", User1, 32, 0},       {"USER2", User2, 32, 0},
-    {"USER3", User3, 32, 0},       {"B1_Hex 15-0", Hex, 16, 0},   {"B1_Hex 31-16", Hex, 16, 16},
-    {"B2_Hex 15-0", Hex, 16, 32},  {"B2_Hex 31-16", Hex, 16, 48}, {"B1_Bin15-0", Bin, 16, 0},
-    {"B1_Bin47-32", Bin, 16, 32},  {"B1_Dec 15-0", Dec, 16, 0},   {"B2_Dec 15-0", Dec, 16, 32},
-    {"B1_Hex 7-0", Hex, 8, 0},     {"B2_Hex 7-0", Hex, 8, 32},    {"B1_Bin 7-0", Bin, 8, 0},
-    {"B2_Bin 7-0", Bin, 8, 32},    {"B1_Dec 7-0", Dec, 8, 0},     {"B2_Dec 7-0", Dec, 8, 32},
-    Generic, Generic, Generic, Generic, Generic, Generic,
+    {"B1_Hex31-0", Hex, 32, 0},
+    {"B2_Hex31-0", Hex, 32, 32},
+    {"B1_Bin31-0", Bin, 32, 0},
+    {"B2_Bin31-0", Bin, 32, 32},
+    {"B1_Dec31-0", Dec, 32, 0},
+    {"B1_ASC31-0", Asc, 32, 0},
+    {"Example", User0, 32, 0},
+    {"USER1", User1, 32, 0},
+    {"USER2", User2, 32, 0},
+    {"USER3", User3, 32, 0},
+    {"B1_Hex 15-0", Hex, 16, 0},
+    {"B1_Hex 31-16", Hex, 16, 16},
+    {"B2_Hex 15-0", Hex, 16, 32},
+    {"B2_Hex 31-16", Hex, 16, 48},
+    {"B1_Bin15-0", Bin, 16, 0},
+    {"B1_Bin47-32", Bin, 16, 32},
+    {"B1_Dec 15-0", Dec, 16, 0},
+    {"B2_Dec 15-0", Dec, 16, 32},
+    {"B1_Hex 7-0", Hex, 8, 0},
+    {"B2_Hex 7-0", Hex, 8, 32},
+    {"B1_Bin 7-0", Bin, 8, 0},
+    {"B2_Bin 7-0", Bin, 8, 32},
+    {"B1_Dec 7-0", Dec, 8, 0},
+    {"B2_Dec 7-0", Dec, 8, 32},
+    Generic,
+    Generic,
+    Generic,
+    Generic,
+    Generic,
+    Generic,
 }};
 
 constexpr std::array<GroupDefault, 30> OneBoardGroups{{
-    {"Hex31-0", Hex, 32, 0},     {"Dec31-0", Dec, 32, 0},     {"ASCII 31-0", Asc, 32, 0},
-    {"Binary31-0", Bin, 32, 0},  {"Example", User0, 32, 0},   {"USER1", User1, 32, 0},
-    {"USER2", User2, 32, 0},     {"USER3", User3, 32, 0},     {"Hex 7-0", Hex, 8, 0},
-    {"Hex 15-8", Hex, 8, 8},     {"Hex 23-16", Hex, 8, 16},   {"Hex 31-24", Hex, 8, 24},
-    {"Hex 15-0", Hex, 16, 0},    {"Dec 15-0", Dec, 16, 0},    {"ASCII 15-0", Asc, 16, 0},
-    {"Bin15-0", Bin, 16, 0},     {"Hex 7-0", Hex, 8, 0},      {"Dec 7-0", Dec, 8, 0},
-    {"ASCII 7-0", Asc, 8, 0},    {"Bin 7-0", Bin, 8, 0},      Generic, Generic, Generic, Generic,
-    Generic, Generic, Generic, Generic, Generic, Generic,
+    {"Hex31-0", Hex, 32, 0},
+    {"Dec31-0", Dec, 32, 0},
+    {"ASCII 31-0", Asc, 32, 0},
+    {"Binary31-0", Bin, 32, 0},
+    {"Example", User0, 32, 0},
+    {"USER1", User1, 32, 0},
+    {"USER2", User2, 32, 0},
+    {"USER3", User3, 32, 0},
+    {"Hex 7-0", Hex, 8, 0},
+    {"Hex 15-8", Hex, 8, 8},
+    {"Hex 23-16", Hex, 8, 16},
+    {"Hex 31-24", Hex, 8, 24},
+    {"Hex 15-0", Hex, 16, 0},
+    {"Dec 15-0", Dec, 16, 0},
+    {"ASCII 15-0", Asc, 16, 0},
+    {"Bin15-0", Bin, 16, 0},
+    {"Hex 7-0", Hex, 8, 0},
+    {"Dec 7-0", Dec, 8, 0},
+    {"ASCII 7-0", Asc, 8, 0},
+    {"Bin 7-0", Bin, 8, 0},
+    Generic,
+    Generic,
+    Generic,
+    Generic,
+    Generic,
+    Generic,
+    Generic,
+    Generic,
+    Generic,
+    Generic,
 }};
 
 // The three codes of mnemonic table 0 that name something from the start.
 struct MnemonicPreset {
-  const char* word;  // "0", "1", "X" per bit, D23 first
-  const char* text;  // as Group Setup shows it
+  const char* word;   // "0", "1", "X" per bit, D23 first
+  const char* text;   // as Group Setup shows it
   const char* field;  // as the renderer shows it, 8 bytes
 };
 
@@ -131,13 +174,14 @@ void fillMnemonics(ProgramState& s) {
 
 void FillFixedTables(ProgramState& s) {
   static constexpr std::array<std::uint8_t, 28> RateCodes{0,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 14, 16, 18,
-                                                           20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+                                                          20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
   for (int i = 0; i < static_cast<int>(RateCodes.size()); ++i) s.RateMap(i) = RateCodes[i];
 
-  static constexpr std::array<const char*, 8> SerialFields{"7bit Add",       "2 bit r/w+ack", "8 bit Commend",
+  static constexpr std::array<const char*, 8> SerialFields{"7bit Add",       "2 bit r/w+ack",  "8 bit Commend",
                                                            "1 bit ack",      "MSB 8 bit Data", "1 bit ack",
                                                            "LSB 8 bit Data", "1 bit ack"};
-  for (int k = 0; k < static_cast<int>(SerialFields.size()); ++k) s.SerialFieldName(k) = QString::fromLatin1(SerialFields[k]);
+  for (int k = 0; k < static_cast<int>(SerialFields.size()); ++k)
+    s.SerialFieldName(k) = QString::fromLatin1(SerialFields[k]);
   for (int k = 0; k < 512; ++k) {
     s.trigserialtext(k).clear();
     s.trigserialbit(k) = 7;

@@ -91,7 +91,8 @@ void DetectBoard() {
       forms::MsgBox(message, forms::vbOKOnly, "Reset Hardware");
       return;
     }
-    if (forms::MsgBox(message, forms::vbRetryCancel | forms::vbDefaultButton1, "Reset Hardware") != forms::vbRetry) return;
+    if (forms::MsgBox(message, forms::vbRetryCancel | forms::vbDefaultButton1, "Reset Hardware") != forms::vbRetry)
+      return;
   }
 }
 
@@ -102,14 +103,8 @@ void GetWinVersion() { PlatformName(QueryOsVersion()); }
 QString PlatformName(const OsVersionInfo& version) {
   ProgramState& s = shared();
   switch (version.platformId) {
-    case 1:
-      s.OSType = 1;
-      return QStringLiteral("Windows 95/98/Me");
-    case 2:
-      s.OSType = 2;
-      return QStringLiteral("Windows NT");
-    default:
-      s.OSType = 0;
-      return QStringLiteral("Win32s");
+    case 1: s.OSType = 1; return QStringLiteral("Windows 95/98/Me");
+    case 2: s.OSType = 2; return QStringLiteral("Windows NT");
+    default: s.OSType = 0; return QStringLiteral("Win32s");
   }
 }

@@ -50,7 +50,8 @@ MemoryStatus parseMemInfo(const QString& text) {
   const std::uint64_t free = std::min(available.value_or(0), *total);
   const std::uint64_t used = *total - free;
   MemoryStatus status;
-  status.totalBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(*total, std::numeric_limits<std::uint32_t>::max()));
+  status.totalBytes =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(*total, std::numeric_limits<std::uint32_t>::max()));
   status.loadPercent = static_cast<std::uint32_t>((used * 100 + *total / 2) / *total);
   return status;
 }

@@ -37,7 +37,8 @@ MDI_SDI::MDI_SDI() : Form("MDI_SDI") {
   Option3.Load(*Frame2, 1, "More than one monitor (SDI form)").Move(240, 540, 3800, 270);
   Option3(0).setValue(true);
 
-  for (auto [label, top] : std::array<std::pair<forms::Label*, int>, 4>{{{Label1, 4560}, {Label4, 5040}, {Label2, 5520}, {Label3, 6000}}}) {
+  for (auto [label, top] :
+       std::array<std::pair<forms::Label*, int>, 4>{{{Label1, 4560}, {Label4, 5040}, {Label2, 5520}, {Label3, 6000}}}) {
     label->Move(240, top, 5200, label == Label3 ? 700 : 375);
   }
   Check2->Move(360, 6720, 5200, 375);
@@ -55,7 +56,9 @@ MDI_SDI::MDI_SDI() : Form("MDI_SDI") {
 
 void MDI_SDI::Option1_Click(int index) { shared().ModelOpt = static_cast<std::uint8_t>(index); }
 
-void MDI_SDI::Option2_Click(int index) { shared().LAPorts(LAPortsIndex::TrigLevelOpt) = static_cast<std::uint8_t>(index); }
+void MDI_SDI::Option2_Click(int index) {
+  shared().LAPorts(LAPortsIndex::TrigLevelOpt) = static_cast<std::uint8_t>(index);
+}
 
 void MDI_SDI::Command1_Click() {
   ProgramState& s = shared();

@@ -27,10 +27,10 @@ class MDI_SDI : public forms::Form {
   forms::ControlArray<forms::OptionButton> Option4{"Option4"};  // in Frame3: one board (LVDS), two boards
   forms::Frame* Frame2 = new forms::Frame(*this, "Frame2", "Monitor number");
   forms::ControlArray<forms::OptionButton> Option3{"Option3"};  // in Frame2: child windows, free windows
-  forms::Label* Label1 = new forms::Label(*this, "Label1");  // total memory
-  forms::Label* Label4 = new forms::Label(*this, "Label4");  // available memory
+  forms::Label* Label1 = new forms::Label(*this, "Label1");     // total memory
+  forms::Label* Label4 = new forms::Label(*this, "Label4");     // available memory
   forms::Label* Label2 = new forms::Label(*this, "Label2");
-  forms::Label* Label3 = new forms::Label(*this, "Label3");  // what the record choice means
+  forms::Label* Label3 = new forms::Label(*this, "Label3");        // what the record choice means
   forms::CheckBox* Check2 = new forms::CheckBox(*this, "Check2");  // allow more than two records
 
  private:

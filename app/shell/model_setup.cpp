@@ -1,9 +1,9 @@
 // Fitting the user interface to the model: channel enables, the model's
 // name, the parameter window's layout and entries, and placing dialogs.
 //
-// Mended: everything SetupModel hides for one model (the second threshold,
-// the LVDS row, the mode row) is shown again for a model that has it, and the
-// mode list holds exactly the model's channel modes.
+// Everything SetupModel hides for one model (the second threshold, the LVDS
+// row, the mode row) is shown again for a model that has it, and the mode
+// list holds exactly the model's channel modes, also after a Reset.
 
 #include "display/color.h"
 #include "display/form1.h"
@@ -49,13 +49,13 @@ struct Place {
 };
 
 constexpr std::array<Place, 27> RowLayout{{
-    {"Label34", -1, 0, 0},   {"Text2", 3, 65, 0},     {"Text2", 2, 155, 0},    {"Text2", 1, 245, 0},
-    {"Text2", 0, 335, 0},    {"Combo5", -1, 425, 0},  {"Label3", -1, 0, 24},   {"Combo2", -1, 65, 24},
-    {"Label32", -1, 0, 48},  {"Label1", 0, 65, 48},   {"Label1", 1, 150, 48},  {"VScroll2", 0, 115, 48},
+    {"Label34", -1, 0, 0},    {"Text2", 3, 65, 0},    {"Text2", 2, 155, 0},    {"Text2", 1, 245, 0},
+    {"Text2", 0, 335, 0},     {"Combo5", -1, 425, 0}, {"Label3", -1, 0, 24},   {"Combo2", -1, 65, 24},
+    {"Label32", -1, 0, 48},   {"Label1", 0, 65, 48},  {"Label1", 1, 150, 48},  {"VScroll2", 0, 115, 48},
     {"VScroll2", 1, 205, 48}, {"Label35", -1, 0, 88}, {"Combo4", -1, 65, 88},  {"Label2", -1, 0, 110},
-    {"Combo3", 0, 65, 110},  {"Label5", -1, 0, 132},  {"Combo1", 0, 65, 132},  {"Combo1", 1, 65, 132},
-    {"Combo1", 2, 65, 132},  {"Label6", -1, 0, 154},  {"Combo6", -1, 65, 154}, {"Label4", -1, 0, 176},
-    {"Combo7", -1, 65, 176}, {"Label7", -1, 0, 216},  {"Combo8", -1, 65, 216},
+    {"Combo3", 0, 65, 110},   {"Label5", -1, 0, 132}, {"Combo1", 0, 65, 132},  {"Combo1", 1, 65, 132},
+    {"Combo1", 2, 65, 132},   {"Label6", -1, 0, 154}, {"Combo6", -1, 65, 154}, {"Label4", -1, 0, 176},
+    {"Combo7", -1, 65, 176},  {"Label7", -1, 0, 216}, {"Combo8", -1, 65, 216},
 }};
 
 // Sets the first entries of `list` as the model's and drops the rest,

@@ -46,9 +46,9 @@ void Qvd83::designMenus() {
   menufile = new MenuItem(*this, "menufile", "&File");
   mnuFileOpen = new MenuItem(*menufile, "mnuFileOpen", "&Load Data...");
   mnuLoaddataoption = new MenuItem(*menufile, "mnuLoaddataoption", "Load data &option");
-  static constexpr std::array<const char*, 8> Blocks{"Load Data(D&0-D7)",   "Load Data(D&8-D15)",  "Load Data(D&16-D23)",
-                                                     "Load Data(D&24-D31)", "Load Data(D&32-D39)", "Load Data(D&40-D47)",
-                                                     "Load Data(D&48-D55)", "Load Data(D&56-D63)"};
+  static constexpr std::array<const char*, 8> Blocks{
+      "Load Data(D&0-D7)",   "Load Data(D&8-D15)",  "Load Data(D&16-D23)", "Load Data(D&24-D31)",
+      "Load Data(D&32-D39)", "Load Data(D&40-D47)", "Load Data(D&48-D55)", "Load Data(D&56-D63)"};
   for (int i = 0; i < 8; ++i) mnuLoaddata.Load(*mnuLoaddataoption, i, Blocks[i]).setChecked(true);
   mnuFileBar0 = new MenuItem(*menufile, "mnuFileBar0", "-");
   mnuFileSave = new MenuItem(*menufile, "mnuFileSave", "Save Data ");
@@ -99,7 +99,8 @@ void Qvd83::designMenus() {
   Clocksource = new MenuItem(*menutiming, "Clocksource", "&Clock source");
   mnuInternal.Load(*Clocksource, 0, "&Internal").setChecked(true);
   mnuInternal.Load(*Clocksource, 1, "&External");
-  static constexpr std::array<const char*, 4> Edges{"&Rising (ch31)", "&Falling (ch31)", "&Rising and falling (ch31)", "&LVDS0"};
+  static constexpr std::array<const char*, 4> Edges{"&Rising (ch31)", "&Falling (ch31)", "&Rising and falling (ch31)",
+                                                    "&LVDS0"};
   for (int i = 0; i < 4; ++i) mnurising.Load(mnuInternal(1), i, Edges[i]);
   timingblank00 = new MenuItem(*menutiming, "timingblank00", "-");
   data2timing = new MenuItem(*menutiming, "data2timing", "Data1-10 to timing by &point");

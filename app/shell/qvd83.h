@@ -127,7 +127,7 @@ class Qvd83 : public forms::MdiForm {
   forms::TextBox* Text5 = nullptr;  // sample rate
   forms::ScrollBar* VScroll5 = nullptr;
   forms::ControlArray<forms::TextBox> Text6{"Text6"};  // byte i of trigger word 0; 3 leftmost
-  forms::TextBox* Text7 = nullptr;  // AND/OR of level 0
+  forms::TextBox* Text7 = nullptr;                     // AND/OR of level 0
   forms::ScrollBar* VScroll6 = nullptr;
   forms::TextBox* Text21 = nullptr;  // acquisition status
   forms::TextBox* Text22 = nullptr;  // acquisition count

@@ -57,8 +57,8 @@ void ShowModelCaption(forms::Form& form);
 void SetupModel();
 
 // The values of the topmost flag of SetFormPos and SetTopMost.
-inline constexpr int TopMostOn = -1;   // above all other windows
-inline constexpr int TopMostOff = 0;   // below the topmost band
+inline constexpr int TopMostOn = -1;  // above all other windows
+inline constexpr int TopMostOff = 0;  // below the topmost band
 // Any other value brings the window to the top of its band.
 
 // Puts the parameter window into the normal state, then places `form` with

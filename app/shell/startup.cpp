@@ -5,11 +5,11 @@
 // settings file and brings every view up to date. "&Reset" runs it again on
 // the live program, so every step also describes a Reset.
 //
-// Mended against the original sequence: the record count, the capture memory
-// and the timing windows change together after the model dialog (the dialog
-// is modal and the timers, "go" and "&Reset" wait for the end of the
-// start-up); the windows of an earlier start-up are deleted; menu items that
-// depend on the model or record count are shown or enabled again.
+// The record count, the capture memory and the timing windows change
+// together, after the model dialog has closed (the dialog is modal, and the
+// timers, "go" and "&Reset" wait for the end of the start-up); the windows of
+// an earlier start-up are deleted; menu items that depend on the model or the
+// record count are shown or enabled again when the next start-up needs them.
 
 #include "display/color.h"
 #include "display/display.h"
@@ -164,8 +164,7 @@ std::int32_t Qvd83::askModel() {
   MDI_SDI& dialog = forms::Instance<MDI_SDI>::get();
   const MemoryStatus memory = ::host().memoryStatus();
   dialog.Label1->setCaption("System memory size is " + forms::Format(memory.totalBytes / 1024, "###,###,###") + "KB");
-  dialog.Label4->setCaption("Available memory  is " +
-                            forms::Format(100.0 - memory.loadPercent, "###,###,###") + "%");
+  dialog.Label4->setCaption("Available memory  is " + forms::Format(100.0 - memory.loadPercent, "###,###,###") + "%");
   const std::int32_t offered = RecordRule(memory);
   dialog.Label2->setCaption("");
   dialog.Label3->setCaption(
@@ -270,9 +269,9 @@ void Qvd83::setTimingWindowDefaults() {
     window.VScroll2->setValue(69);
     s.CursorPos(w, CursorKind::RowsShown) = 69;
     const std::array<std::pair<int, forms::ScrollBar*>, 4> positions{{{CursorKind::A, window.HScroll3},
-                                                                       {CursorKind::B, window.HScroll5},
-                                                                       {CursorKind::T, window.HScroll6},
-                                                                       {CursorKind::FirstSample, window.HScroll1}}};
+                                                                      {CursorKind::B, window.HScroll5},
+                                                                      {CursorKind::T, window.HScroll6},
+                                                                      {CursorKind::FirstSample, window.HScroll1}}};
     for (const auto& [kind, bar] : positions) s.CursorPos(w, kind) = bar->Value();
     window.Label6->setCaption(forms::NumText(s.CursorPos(w, CursorKind::A)));
     window.Label7->setCaption(forms::NumText(s.CursorPos(w, CursorKind::B)));
@@ -300,8 +299,9 @@ void Qvd83::takeDesignColors() {
   form1& first = *s.TimingWin(0);
   Color& color = forms::Instance<Color>::get();
   s.Scolor(ScolorRole::ScreenBackground) = first.BackColor();
-  const std::array<std::pair<int, forms::Label*>, 3> cursors{
-      {{ScolorRole::CursorA, first.Label1}, {ScolorRole::CursorB, first.Label2}, {ScolorRole::TriggerBar, first.Label3}}};
+  const std::array<std::pair<int, forms::Label*>, 3> cursors{{{ScolorRole::CursorA, first.Label1},
+                                                              {ScolorRole::CursorB, first.Label2},
+                                                              {ScolorRole::TriggerBar, first.Label3}}};
   for (const auto& [role, label] : cursors) {
     s.Scolor(role) = label->ForeColor();
     color.ColorSys(role).setForeColor(label->ForeColor());

@@ -38,7 +38,8 @@ TEST(Binding, LooksInTheProgramFolderThenInTheInstalledLibraryFolder) {
 }
 
 TEST(Binding, EveryFunctionOfBothLibrariesResolvesFromTheProgramFolder) {
-  for (const char* name : {"FindBoard1", "StartCapture1", "GetTrigStat1", "ForceTrigger1", "EndCapture1", "PowerOff1"}) {
+  for (const char* name :
+       {"FindBoard1", "StartCapture1", "GetTrigStat1", "ForceTrigger1", "EndCapture1", "PowerOff1"}) {
     EXPECT_NE(binding::resolve(la7090dll::File, name), nullptr) << name;
   }
   for (const char* name : {"DrawLa", "statedraw", "GetVbarData", "SearchVdata", "vc_savedata", "vc_loaddata"}) {
@@ -76,9 +77,10 @@ TEST_P(MissingBinding, ShowsWhatIsMissingAndEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MissingBinding,
-    ::testing::Values(MissingCase{"libnothere.so", "FindBoard1", "Run-time error '53':\n\nFile not found: libnothere.so"},
-                      MissingCase{la7090dll::File, "NoSuchFunction",
-                                  "Run-time error '453':\n\nCan't find DLL entry point NoSuchFunction in libla7090dll.so"}));
+    ::testing::Values(
+        MissingCase{"libnothere.so", "FindBoard1", "Run-time error '53':\n\nFile not found: libnothere.so"},
+        MissingCase{la7090dll::File, "NoSuchFunction",
+                    "Run-time error '453':\n\nCan't find DLL entry point NoSuchFunction in libla7090dll.so"}));
 
 // Run by CTest after installing into a temporary prefix.
 TEST(Installed, ProgramAndLibrariesAreWhereTheBindingLooks) {

@@ -46,18 +46,14 @@ TEST_P(GroupDefaults, FollowTheBoardCount) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GroupDefaults,
-                         ::testing::Values(GroupCase{true, 1, "B2_Hex31-0", 0, 31, 32},
-                                           GroupCase{true, 5, "B1_ASC31-0", 2, 31, 0},
-                                           GroupCase{true, 6, "Example", 4, 31, 0},
-                                           GroupCase{true, 13, "B2_Hex 31-16", 0, 15, 48},
-                                           GroupCase{true, 23, "B2_Dec 7-0", 1, 7, 32},
-                                           GroupCase{true, 24, "Group 24", 0, 31, 0},
-                                           GroupCase{false, 2, "ASCII 31-0", 2, 31, 0},
-                                           GroupCase{false, 4, "Example", 4, 31, 0},
-                                           GroupCase{false, 11, "Hex 31-24", 0, 7, 24},
-                                           GroupCase{false, 19, "Bin 7-0", 3, 7, 0},
-                                           GroupCase{false, 20, "Group 20", 0, 31, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, GroupDefaults,
+    ::testing::Values(GroupCase{true, 1, "B2_Hex31-0", 0, 31, 32}, GroupCase{true, 5, "B1_ASC31-0", 2, 31, 0},
+                      GroupCase{true, 6, "Example", 4, 31, 0}, GroupCase{true, 13, "B2_Hex 31-16", 0, 15, 48},
+                      GroupCase{true, 23, "B2_Dec 7-0", 1, 7, 32}, GroupCase{true, 24, "Group 24", 0, 31, 0},
+                      GroupCase{false, 2, "ASCII 31-0", 2, 31, 0}, GroupCase{false, 4, "Example", 4, 31, 0},
+                      GroupCase{false, 11, "Hex 31-24", 0, 7, 24}, GroupCase{false, 19, "Bin 7-0", 3, 7, 0},
+                      GroupCase{false, 20, "Group 20", 0, 31, 0}));
 
 TEST(NameDefaults, TwoBoardsNameBothBoardsChannels) {
   StateScope scope;
@@ -194,14 +190,15 @@ TEST_P(ModelCaptions, NameTheConfiguration) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ModelCaptions,
-                         ::testing::Values(CaptionCase{17, 0, 128, 4, "LA-7090-K512 (250 MHz, 256 K Memory,512 levels)"},
-                                           CaptionCase{17, 1, 128, 0, "LA-7050-K8 (250 MHz, 256 K Memory,8 levels)"},
-                                           CaptionCase{18, 0, 0, 0, "LA-7050LVDS-M512 (500 MHz, 1 Mega Memory,512 levels)"},
-                                           CaptionCase{19, 2, 128, 3, "LA-7090-G2 (1 GHz, 4 Mega Memory,2 levels)"},
-                                           CaptionCase{19, 0, 0, 3, nullptr},    // second board without the marker
-                                           CaptionCase{15, 0, 128, 0, nullptr},  // the older board has no name
-                                           CaptionCase{18, 3, 128, 0, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModelCaptions,
+    ::testing::Values(CaptionCase{17, 0, 128, 4, "LA-7090-K512 (250 MHz, 256 K Memory,512 levels)"},
+                      CaptionCase{17, 1, 128, 0, "LA-7050-K8 (250 MHz, 256 K Memory,8 levels)"},
+                      CaptionCase{18, 0, 0, 0, "LA-7050LVDS-M512 (500 MHz, 1 Mega Memory,512 levels)"},
+                      CaptionCase{19, 2, 128, 3, "LA-7090-G2 (1 GHz, 4 Mega Memory,2 levels)"},
+                      CaptionCase{19, 0, 0, 3, nullptr},    // second board without the marker
+                      CaptionCase{15, 0, 128, 0, nullptr},  // the older board has no name
+                      CaptionCase{18, 3, 128, 0, nullptr}));
 
 // ---- Trigger word masks --------------------------------------------------------------
 
@@ -228,8 +225,8 @@ TEST_F(TrigWordMasks, AllDontCareAtStartup) {
 }
 
 TEST_F(TrigWordMasks, PutEachChannelInItsColumn) {
-  s.TrigWord(0) = "1X0XXXXX";    // byte 0: channel 7 is 1, channel 5 is 0
-  s.TrigWord(8 * 3 + 7) = "0";   // word 3, byte 7: a short text, channel 63 is 0
+  s.TrigWord(0) = "1X0XXXXX";   // byte 0: channel 7 is 1, channel 5 is 0
+  s.TrigWord(8 * 3 + 7) = "0";  // word 3, byte 7: a short text, channel 63 is 0
   s.TrigWord(8 * 9 + 4) = "x1 ab0!1";
   BuildTrigWordMasks();
   std::string expected(71, 'x');

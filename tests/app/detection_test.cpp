@@ -4,6 +4,7 @@
 
 #include "shell/mdi_sdi.h"
 #include "shell/qvd83.h"
+#include "shell/shell.h"
 #include "support/startup.h"
 
 #include "la7090_sim.h"
@@ -93,6 +94,17 @@ TEST(Detection, FindsTheSimulatedInstrumentThroughTheDriverLibrary) {
   EXPECT_EQ(s.MaxCh, 63);
   EXPECT_EQ(program.dialogs().msgBoxes().at(0).prompt, Platform + "Usb2.0 Port be connected");
   EXPECT_EQ(program.main().Caption(), "LA-7090-M8 (500 MHz, 1 Mega Memory,8 levels)");
+}
+
+TEST(Detection, PlatformNameSetsTheOperatingSystemKind) {
+  StateScope scope;
+  for (auto [id, kind] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{0, 0}, std::pair{7, 0}}) {
+    scope.get().OSType = 9;
+    PlatformName(OsVersionInfo{id});
+    EXPECT_EQ(scope.get().OSType, kind) << "platform id " << id;
+  }
+  GetWinVersion();
+  EXPECT_EQ(scope.get().OSType, 2);  // the program runs as an NT-family program
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST_P(MemInfo, GivesTotalAndLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MemInfo,
     ::testing::Values(
-        MemInfoCase{"Typical", "MemTotal:        2048000 kB\nMemFree:          100000 kB\nMemAvailable:     512000 kB\n",
+        MemInfoCase{"Typical",
+                    "MemTotal:        2048000 kB\nMemFree:          100000 kB\nMemAvailable:     512000 kB\n",
                     2048000u * 1024, 75},
         // More than 4 GiB saturates instead of wrapping; the load uses the real sizes.
         MemInfoCase{"Above4GiB", "MemTotal:       16384000 kB\nMemAvailable:   12288000 kB\n", 0xFFFFFFFFu, 25},

@@ -1,13 +1,14 @@
 // The start-up in demo mode, the record rule, the model dialog's results,
 // reset, shutdown, the timers and the desktop entries of the Help menu.
 
+#include "support/startup.h"
 #include "display/color.h"
 #include "display/form1.h"
 #include "setup/form2.h"
+#include "setup/trig.h"
 #include "shell/mdi_sdi.h"
 #include "shell/qvd83.h"
 #include "shell/shell.h"
-#include "support/startup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,6 +90,11 @@ TEST(Startup, DemoModeStartsOnTheOneGigahertzBoardWithTwoRecords) {
   EXPECT_FALSE(main.sbStatusBar->Visible());
   EXPECT_EQ(main.Text7->Text(), "AND");
   EXPECT_EQ(main.Text6(3).Text(), "XXXXXXXX");
+  EXPECT_EQ(forms::Instance<Form2>::get().Text2(0).Text(), "XXXXXXXX");
+  trig& trigger = forms::Instance<trig>::get();
+  EXPECT_FALSE(trigger.Visible());
+  EXPECT_EQ(trigger.Combo6(7).Left(), trigger.Combo2(7).Left());
+  EXPECT_EQ(trigger.Combo6(7).Top(), trigger.Combo2(7).Top());
 
   // The capture memory of two records of the 1 GHz board.
   EXPECT_EQ(s.CapBuf.extent(1), 1025u);
@@ -134,29 +140,29 @@ TEST_P(RecordRuleAtStartup, DecidesMaxRecAndCaptionsTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RecordRuleAtStartup,
-    ::testing::Values(
-        RecordCase{200 * MB, 0, true, 1, "System memory size is 204,800KB", "Available memory  is 100%",
-                   " Open  2 timings when it has enough available memory."},
-        RecordCase{201 * MB, 0, true, 3, "System memory size is 205,824KB", "Available memory  is 100%",
-                   " Open  4 timings when it has enough available memory."},
-        RecordCase{501 * MB, 0, true, 9, "System memory size is 513,024KB", "Available memory  is 100%",
-                   " Open  10 timings when it has enough available memory."},
-        RecordCase{600 * MB, 50, true, 3, "System memory size is 614,400KB", "Available memory  is 50%",
-                   " Open  4 timings when it has enough available memory."},
-        RecordCase{1024 * MB, 60, true, 9, "System memory size is 1,048,576KB", "Available memory  is 40%",
-                   " Open  10 timings when it has enough available memory."},
-        RecordCase{1024 * MB, 61, true, 3, "System memory size is 1,048,576KB", "Available memory  is 39%",
-                   " Open  4 timings when it has enough available memory."},
-        RecordCase{300 * MB, 80, true, 1, "System memory size is 307,200KB", "Available memory  is 20%",
-                   " Open  2 timings when it has enough available memory."},
-        // Unticked: two records, though the offer names the memory's count.
-        RecordCase{1024 * MB, 0, false, 1, "System memory size is 1,048,576KB", "Available memory  is 100%",
-                   " Open  10 timings when it has enough available memory."},
-        RecordCase{3072 * MB, 0, true, 9, "System memory size is 3,145,728KB", "Available memory  is 100%",
-                   " Open  10 timings when it has enough available memory."},
-        // More than 4 GiB reads as the largest 32-bit size.
-        RecordCase{0xFFFFFFFFu, 0, true, 9, "System memory size is 4,194,303KB", "Available memory  is 100%",
-                   " Open  10 timings when it has enough available memory."}));
+    ::testing::Values(RecordCase{200 * MB, 0, true, 1, "System memory size is 204,800KB", "Available memory  is 100%",
+                                 " Open  2 timings when it has enough available memory."},
+                      RecordCase{201 * MB, 0, true, 3, "System memory size is 205,824KB", "Available memory  is 100%",
+                                 " Open  4 timings when it has enough available memory."},
+                      RecordCase{501 * MB, 0, true, 9, "System memory size is 513,024KB", "Available memory  is 100%",
+                                 " Open  10 timings when it has enough available memory."},
+                      RecordCase{600 * MB, 50, true, 3, "System memory size is 614,400KB", "Available memory  is 50%",
+                                 " Open  4 timings when it has enough available memory."},
+                      RecordCase{1024 * MB, 60, true, 9, "System memory size is 1,048,576KB",
+                                 "Available memory  is 40%", " Open  10 timings when it has enough available memory."},
+                      RecordCase{1024 * MB, 61, true, 3, "System memory size is 1,048,576KB",
+                                 "Available memory  is 39%", " Open  4 timings when it has enough available memory."},
+                      RecordCase{300 * MB, 80, true, 1, "System memory size is 307,200KB", "Available memory  is 20%",
+                                 " Open  2 timings when it has enough available memory."},
+                      // Unticked: two records, though the offer names the memory's count.
+                      RecordCase{1024 * MB, 0, false, 1, "System memory size is 1,048,576KB",
+                                 "Available memory  is 100%", " Open  10 timings when it has enough available memory."},
+                      RecordCase{3072 * MB, 0, true, 9, "System memory size is 3,145,728KB",
+                                 "Available memory  is 100%", " Open  10 timings when it has enough available memory."},
+                      // More than 4 GiB reads as the largest 32-bit size.
+                      RecordCase{0xFFFFFFFFu, 0, true, 9, "System memory size is 4,194,303KB",
+                                 "Available memory  is 100%",
+                                 " Open  10 timings when it has enough available memory."}));
 
 // What the model dialog leaves behind.
 struct DialogCase {
@@ -413,6 +419,27 @@ TEST(Shutdown, ClosingTheMainWindowMovesTheWindowsInUseToTheTop) {
   EXPECT_EQ(program.timingWindow(1).Left(), 3000);
   EXPECT_EQ(program.timingWindow(1).Top(), 0);
   EXPECT_EQ(program.timingWindow(2).Top(), 2010);  // never used, not moved
+}
+
+// ---- Placing dialogs --------------------------------------------------------------
+
+TEST(ModelSetup, SetFormPosPlacesADialogAndRestoresTheParameterWindow) {
+  Startup program;
+  Form2& form2 = forms::Instance<Form2>::get();
+  form2.Show();
+  form2.setWindowState(forms::vbMinimized);
+  forms::Form dialog("frmExcel");
+  dialog.Show();
+  SetFormPos(dialog, 400, 200, TopMostOn);
+  EXPECT_EQ(form2.WindowState(), forms::vbNormal);
+  EXPECT_EQ(dialog.Left(), forms::pixelsToTwips(400));
+  EXPECT_EQ(dialog.Top(), forms::pixelsToTwips(200));
+  EXPECT_TRUE(dialog.TopMost());
+  SetTopMost(dialog, 100, 120, 1);  // neither on nor off: the flag stays
+  EXPECT_TRUE(dialog.TopMost());
+  EXPECT_EQ(dialog.Left(), forms::pixelsToTwips(100));
+  SetTopMost(dialog, 100, 120, TopMostOff);
+  EXPECT_FALSE(dialog.TopMost());
 }
 
 // ---- Help menu ----------------------------------------------------------------

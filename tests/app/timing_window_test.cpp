@@ -13,10 +13,10 @@ namespace {
 TEST(TimingWindow, HasEveryControlByNameAndTheZoomSteps) {
   StateScope scope;
   form1 window;
-  for (const char* name : {"Picture1", "HScroll1", "HScroll3", "HScroll5", "HScroll6", "HScroll7", "VScroll1", "VScroll2",
-                           "ScrollBar1", "Combo1", "Combo2", "Command1", "Command2", "Command3", "Label1", "Label2",
-                           "Label3", "Label6", "Label7", "Label8", "Label11", "Label12", "Label13", "Label14", "Label15",
-                           "Label17", "Label18", "Label19"}) {
+  for (const char* name : {"Picture1", "HScroll1",   "HScroll3", "HScroll5", "HScroll6", "HScroll7", "VScroll1",
+                           "VScroll2", "ScrollBar1", "Combo1",   "Combo2",   "Command1", "Command2", "Command3",
+                           "Label1",   "Label2",     "Label3",   "Label6",   "Label7",   "Label8",   "Label11",
+                           "Label12",  "Label13",    "Label14",  "Label15",  "Label17",  "Label18",  "Label19"}) {
     EXPECT_NE(window.control(name), nullptr) << name;
   }
   for (const char* name : {"Text1", "LabelV1", "LabelV2", "LabelTrig"}) {

@@ -36,8 +36,8 @@ Startup::Startup() : Startup(StartupOptions()) {}
 Startup::Startup(const StartupOptions& options) : previousFolder_(QDir::currentPath()) {
   if (active) throw std::logic_error("one Startup at a time");
   active = this;
-  host_ = std::make_unique<HostScope>(Host{[this] { return folder_.path(); }, [this] { return memory_; },
-                                           [](int code) { throw ProgramEnded{code}; }});
+  host_ = std::make_unique<HostScope>(
+      Host{[this] { return folder_.path(); }, [this] { return memory_; }, [](int code) { throw ProgramEnded{code}; }});
   fakeSearch_ = !options.realDriver;
   if (fakeSearch_) previousFindBoard1_ = swap(la7090dll::FindBoard1, &fakeFindBoard1);
   previousPowerOff1_ = swap(la7090dll::PowerOff1, &fakePowerOff1);
@@ -66,8 +66,10 @@ void Startup::expect(const StartupOptions& options) {
     if (answer.boards >= 0) dialog.Option4(answer.boards).setValue(true);
     dialog.Option3(answer.freeWindows ? 1 : 0).setValue(true);
     dialog.Check2->setValue(answer.moreRecords ? 1 : 0);
-    if (answer.closeByFrame) forms::Unload(dialog, forms::vbFormControlMenu);
-    else dialog.Command1->setValue(true);
+    if (answer.closeByFrame)
+      forms::Unload(dialog, forms::vbFormControlMenu);
+    else
+      dialog.Command1->setValue(true);
   });
 }
 
@@ -93,7 +95,6 @@ std::uint8_t Startup::fakeFindBoard1(std::uint16_t, std::int16_t* devpara, std::
   laports[LAPortsIndex::UsbBoard] = 0;
   laports[LAPortsIndex::PortFound] = board.portFound;
   if (board.result != 0) {
-    laports[LAPortsIndex::BoardType] = board.result;
     laports[LAPortsIndex::TrigLevelOpt] = board.levels;
     laports[LAPortsIndex::Board2Present] = board.board2Present;
     laports[LAPortsIndex::Board2Type] = board.board2Type;

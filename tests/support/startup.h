@@ -57,12 +57,12 @@ struct ProgramEnded {
 
 // The user's answer to the model dialog.
 struct ModelAnswer {
-  int model = -1;              // Option1: 0 250 MHz, 1 500 MHz, 2 1 GHz; -1 clicks none
-  int triggerLevels = -1;      // Option2: 0 512, 1 8, 2 2 levels; -1 clicks none
-  int boards = -1;             // Option4: 0 one board (LVDS), 1 two boards; -1 clicks none
-  bool freeWindows = false;    // "More than one monitor (SDI form)"
-  bool moreRecords = false;    // ticks Check2
-  bool closeByFrame = false;   // closes the dialog by its frame instead of OK
+  int model = -1;             // Option1: 0 250 MHz, 1 500 MHz, 2 1 GHz; -1 clicks none
+  int triggerLevels = -1;     // Option2: 0 512, 1 8, 2 2 levels; -1 clicks none
+  int boards = -1;            // Option4: 0 one board (LVDS), 1 two boards; -1 clicks none
+  bool freeWindows = false;   // "More than one monitor (SDI form)"
+  bool moreRecords = false;   // ticks Check2
+  bool closeByFrame = false;  // closes the dialog by its frame instead of OK
   // Runs while the dialog is open, before the answer (the start-up waits).
   std::function<void(MDI_SDI&)> whileOpen;
 };
