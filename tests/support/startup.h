@@ -7,15 +7,15 @@
 //   o7090::test::Startup program;                 // demo mode, 1 GHz board, two records
 //   program.main().munTiming(0).Checked();        // the running main window
 //   program.state().MaxRec;                       // its shared state
+//   program.timingWindow(0).HScroll3->Value();    // TimingWin(0)
 //
 //   o7090::test::StartupOptions options;
 //   options.model.model = 0;                      // "LA-7050K (250Mhz,256K Memory)"
 //   options.model.boards = 1;                     // "LA-7090 =Two piece LA-7050"
 //   options.model.moreRecords = true;             // tick the record offer
 //   options.memory = {1024u << 20, 10};           // 1 GB at 10 % load: ten records
-//   o7090::test::Startup big(options);
-//
-//   program.reset(options);                       // "&Reset" with new answers
+//   program.reset(options);                       // "&Reset" with these answers
+//   // or, in another test: o7090::test::Startup big(options);
 //
 // What it answers:
 // - every "Reset Hardware" box with the next of `detectionAnswers` (Cancel
@@ -27,8 +27,10 @@
 //   (plug a simulated instrument into it for that).
 // PowerOff1 is recorded, never sent. The program's end (E&xit, closing the
 // main window, a missing library) throws ProgramEnded instead of ending the
-// test run. Only one Startup may exist at a time; it ends by deleting every
-// window, then puts the state, dialogs, host and bindings back.
+// test run; call such a handler directly (program.main().fileexit_Click()),
+// since an event's road turns whatever escapes a handler into a message box.
+// Only one Startup may exist at a time; it ends by deleting every window,
+// then puts the state, dialogs, host, bindings and current folder back.
 
 #include "shell/host.h"
 #include "support/printers.h"
