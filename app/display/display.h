@@ -1,0 +1,72 @@
+#pragma once
+// The shared procedures of the timing display. They take their inputs from
+// the shared state (state/program_state.h), work on the timing window whose
+// index is in CurWin unless they take a window index, reach the windows
+// through TimingWin and their controls by name, and report no failure of
+// their own. Procedures that loop over the windows use CurWin as their loop
+// variable and restore it; those that rebuild views leave Updating at 0.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace forms {
+class Label;
+}
+
+// ---- Redraw and record rotation (redraw.cpp, draw_view.cpp) ---------------
+
+// Redraws every window 0 to MaxRec whose Timing-menu item is ticked, each as
+// the current window through RefreshTimingView; restores CurWin and leaves
+// Updating at 0.
+void RedrawTimings();
+// Redraws window CurWin: caption, trace area, cursors and screen marker.
+void RefreshTimingView();
+// Copies the current window's trigger cursor (or trigger delay) to every
+// window while the windows share one record.
+void SyncTimingCursors();
+// Hands the records to the windows in rotation while the Timing menu's
+// automatic assignment is ticked.
+void AssignAutoData();
+// Draws window CurWin's traces, state listing and level bars into Picture1.
+void DrawTimingView();
+
+// ---- Cursors and markers (cursors.cpp) ---------------------------------------
+
+void DrawCursorA(int window);
+void DrawCursorB(int window);
+void DrawCursorT(int window);
+// Places the screen marker Line1 over the screen scroll bar.
+void DrawScreenMarker(int window);
+
+// ---- Zoom (zoom.cpp) -----------------------------------------------------------
+
+// Applies window CurWin's zoom step and zoom object.
+void ApplyZoom();
+// Stores window CurWin's zoom index and its samples per division and pixel.
+void SetMagnifyScale();
+
+// ---- Read-outs (readouts.cpp) ----------------------------------------------------
+
+// Rewrites the A-B, A-T and B-T read-outs of every window 0 to MaxRec.
+void ShowCursorTimes();
+// Writes the difference of two sample positions into `label` as a time, a
+// sample count or a frequency, as the View menu chooses.
+void ShowTimeDelta(std::int32_t from, std::int32_t to, forms::Label& label);
+// The time `samples` last at the current sample rate ("###.###" and a unit).
+QString FormatTime(double samples);
+
+// ---- Rows, levels, layout, colours, menus, views -------------------------------
+
+// Row labels and name boxes of every open window (row_labels.cpp).
+void LayoutChannelLabels();
+// The channel levels at the cursors of window CurWin (levels.cpp).
+void ShowVbarData();
+// Lays out every shown timing window; `window` stays the current one (layout.cpp).
+void ArrangeTimingView(int window);
+// Applies Scolor to the parameter window and every shown timing window (colors.cpp).
+void ApplyColors();
+// Captions of the Timing menu and of the parameter window's rows (menus.cpp).
+void SetTimingMenuCaptions();
+// Puts the stored view settings into the windows and lists, then redraws (view_settings.cpp).
+void ApplyViewSetting();

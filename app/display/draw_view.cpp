@@ -1,0 +1,5 @@
+// Drawing one timing window's traces, state listing and level bars.
+
+#include "display/display.h"
+
+void DrawTimingView() {}

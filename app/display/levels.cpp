@@ -1,0 +1,5 @@
+// The channel levels beside the rows at the cursors.
+
+#include "display/display.h"
+
+void ShowVbarData() {}

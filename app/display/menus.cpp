@@ -1,0 +1,5 @@
+// The Timing menu's captions and the parameter window's row captions.
+
+#include "display/display.h"
+
+void SetTimingMenuCaptions() {}

@@ -1,0 +1,5 @@
+// The memory depth of one acquisition.
+
+#include "setup/setup.h"
+
+void ApplyMemoryDepth() {}

@@ -1,0 +1,8 @@
+#pragma once
+// Readable QString values in GoogleTest messages.
+
+#include <QString>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
