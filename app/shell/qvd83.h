@@ -32,6 +32,11 @@ class Qvd83 : public forms::MdiForm {
   void Help_Topics_Click();
   void Tarvinwebsite_Click();
 
+  // ---- Acquisition presets (autoset.cpp) -------------------------------------
+  // Presets the acquisition for an automatic capture on the trigger input and
+  // ends any running acquisition as "stop" does.
+  void Autoset0();
+
   // True while MDIForm_Load runs.
   bool startupRunning() const { return startupRunning_; }
 
@@ -156,6 +161,9 @@ class Qvd83 : public forms::MdiForm {
   void showTimingWindows();
   void bringViewsUpToDate();
   void startTimers();
+
+  // Autoset's zero-level and scale adjustment of trigger input `input`.
+  void AutosetScaleStep(int input);
 
   // The current timing windows, TimingWin(0) onward; a new start-up deletes them.
   std::vector<std::unique_ptr<form1>> timingWindows_;
