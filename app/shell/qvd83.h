@@ -29,13 +29,11 @@ class Qvd83 : public forms::MdiForm {
   void Timer2_Timer();
   void Timer3_Timer();
   void Toolbar1_ButtonClick(forms::ToolbarButton& button);
+  // "Autoset" (autoset.cpp): presets the acquisition for an automatic capture
+  // on the trigger input and ends any running acquisition as "stop" does.
+  void Autoset0();
   void Help_Topics_Click();
   void Tarvinwebsite_Click();
-
-  // ---- Acquisition presets (autoset.cpp) -------------------------------------
-  // Presets the acquisition for an automatic capture on the trigger input and
-  // ends any running acquisition as "stop" does.
-  void Autoset0();
 
   // True while MDIForm_Load runs.
   bool startupRunning() const { return startupRunning_; }
