@@ -200,10 +200,11 @@ void Qvd83::connectHandlers() {
 
 namespace {
 
-// What both ways of ending the program do first: instrument off, colour
-// dialog gone, settings file named, parameter window in its normal state
-// (its position goes into the settings file).
+// What both ways of ending the program do first: any acquisition run ended,
+// instrument off, colour dialog gone, settings file named, parameter window
+// in its normal state (its position goes into the settings file).
 QString prepareShutdown() {
+  EndAcquisitionRuns();
   ProgramState& s = shared();
   la7090dll::PowerOff1(s.PortBase(0));
   forms::Instance<Color>::unload();
@@ -236,6 +237,7 @@ void Qvd83::menureset_Click() {
   if (startupRunning_) return;
   ProgramState& s = shared();
   s.StopReq = 1;
+  EndAcquisitionRuns();  // a run waiting now must not go on with the old records
   s.MemCode = s.MemCodeArr(0) = BoardClass::None;
   MDIForm_Load();
 }

@@ -29,6 +29,9 @@ class Qvd83 : public forms::MdiForm {
   void Timer2_Timer();
   void Timer3_Timer();
   void Toolbar1_ButtonClick(forms::ToolbarButton& button);
+  // "Autoset" (autoset.cpp): presets the acquisition for an automatic capture
+  // on the trigger input and ends any running acquisition as "stop" does.
+  void Autoset0();
   void Help_Topics_Click();
   void Tarvinwebsite_Click();
 
@@ -156,6 +159,9 @@ class Qvd83 : public forms::MdiForm {
   void showTimingWindows();
   void bringViewsUpToDate();
   void startTimers();
+
+  // Autoset's zero-level and scale adjustment of trigger input `input`.
+  void AutosetScaleStep(int input);
 
   // The current timing windows, TimingWin(0) onward; a new start-up deletes them.
   std::vector<std::unique_ptr<form1>> timingWindows_;

@@ -106,3 +106,15 @@ inline constexpr char DefaultSettingName[] = "la7090.ini";
 
 void LoadSettingFile(const QString& fileName);
 void SaveSettingFile(const QString& fileName);
+
+// ---- Capture data and the acquisition run -----------------------------------------
+
+// Writes record `record` of CapBuf into the data file `path` (vc_savedata),
+// block by block. The settings file beside it is written by the caller.
+void SaveCaptureData(const QString& path, std::int32_t record);
+
+// Ends every acquisition run in progress: its wait ends without read-out and
+// the run returns at its next test, whatever StopReq says then. "&Reset" and
+// the program's end call it before the capture memory and the timing windows
+// are made anew or go.
+void EndAcquisitionRuns();
