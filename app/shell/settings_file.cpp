@@ -82,10 +82,21 @@ void selectEntry(forms::ComboBox& list, int entry) {
   if (entry < list.ListCount()) list.setListIndex(entry);
 }
 
+// The toolbar's stepper follows its list entry, which the file writes from
+// it; with Updating at 33 its own handler stays out.
+void mirrorInto(forms::ScrollBar& bar, int value) {
+  ProgramState& s = shared();
+  const std::uint8_t was = s.Updating;
+  s.Updating = 33;
+  bar.setValue(value);
+  s.Updating = was;
+}
+
 // The cursors and the first sample shown stay inside the record that the
 // file's channel mode and memory depth made.
 void keepPositionsInRecord(ProgramState& s) {
-  const std::int32_t last = std::max(s.RecLen - 1, 0);
+  if (s.RecLen <= 0) return;  // no depth chosen yet: nothing to measure against
+  const std::int32_t last = s.RecLen - 1;
   for (int w = 0; w < 4; ++w) {
     for (int kind : {CursorKind::A, CursorKind::B, CursorKind::T, CursorKind::FirstSample}) {
       s.CursorPos(w, kind) = std::min(s.CursorPos(w, kind), last);
@@ -117,9 +128,13 @@ SettingsSteps readerSteps(Qvd83& main, SettingsSnapshot& shown) {
     form2.setTop(shown.paramTop);
   };
   steps.clockSource = [&s] { selectEntry(*forms::Instance<Form2>::get().Combo2, clockSourceEntry(s.ClockSource)); };
-  steps.rate = [&shown] { selectEntry(forms::Instance<Form2>::get().Combo1(2), shown.rateEntry); };
-  steps.memory = [&shown] {
+  steps.rate = [&main, &shown] {
+    selectEntry(forms::Instance<Form2>::get().Combo1(2), shown.rateEntry);
+    mirrorInto(*main.VScroll5, shown.rateEntry);
+  };
+  steps.memory = [&main, &shown] {
     selectEntry(forms::Instance<Form2>::get().Combo3(0), shown.memoryEntry);
+    mirrorInto(*main.VScroll4, shown.memoryEntry);
     ApplyMemoryDepth();
   };
   steps.colors = [&s] {

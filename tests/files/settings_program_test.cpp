@@ -18,6 +18,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <tuple>
 #include <optional>
 #include <vector>
 
@@ -114,6 +115,55 @@ TEST(SettingsReader, DrivesTheListsWindowsAndMenus)
     EXPECT_TRUE(main.munsTATEview->Checked());
     EXPECT_FALSE(forms::Instance<trig>::loaded());  // rebuilt from the new tables when next opened
     EXPECT_EQ(s.Updating, 0);
+}
+
+// A file read into the running program and written again comes back line
+// for line, the window geometry aside: every value the reader puts into a
+// control or a tick is read back from there.
+TEST(SettingsReader, ReadThenWrittenAgainGivesTheSameFile)
+{
+    Startup program;
+    QByteArray file = edited(
+        currentSettings(program),
+        {{"LAPorts8 (channelmode)", 0, " 1 "}, {"chmode", 0, " 1 "}, {"clock source", 0, " 6 "},
+         {"TrigCh", 0, " 3 "}, {"v_tshd2", 0, " 40 "}, {"Capture", 0, " 1 "}, {"Depth", 0, " 1 "},
+         {"Rate0", 0, " 9 "}, {"ABuflen", 0, " 1 "}, {"object", 2, " 1 "}, {"Zoom", 1, " 8 "},
+         {"Adjaddr", 1, " 159 "}, {"CursorT position", 0, " 1000 "}, {"Ch_D5", 2, "clk, \"a\""},
+         {"User color 3", 0, " 65280 "}, {"Scolor(542)", 0, " 16711680 "}, {"Trans 20", 0, " 7 "},
+         {"Trigger word0", 5, "0101XXXX"}, {"Trigger word0", 128 + 5, "0101XXXX"},
+         {"tool bar", 0, "True"}, {"status bar", 0, "True"}, {"time", 0, "False"}, {"sample", 0, "True"},
+         {"mnuInternal", 0, "False"}, {"mnurising", 0, "True"}, {"data2timing", 0, "True"},
+         {"munTiming", 1, "True"}, {"munTiming", 2, "False"}, {"munTiming", 3, "False"},
+         {"refreshscreen", 0, "True"}, {"statedis", 0, "True"},
+         {"trigseq", 3, " 5 "}, {"Trigger number", 3, " 250 "}, {"Trigger rate", 3, " 9 "},
+         {"Triglevelcount", 0, " 8 "}, {"triggroupword", 0, " 2 "}, {"trigserialtext", 4, "1010"},
+         {"trigserialbit", 4, " 3 "}, {"trigpulseno", 0, " 2.5 "}, {"LVDSMODE", 0, " 1 "}});
+    // Unlabelled values, counted from the label line before them.
+    const std::tuple<const char*, int, const char*> tables[] = {
+        {"state", 0, "Bus A"},                          // StateName(0)
+        {"state", 1, " 2 "},                            // StateBase(0)
+        {"state", 3, " 17 "},                           // StateCh(0, 0)
+        {"statedis", 1, "0101XXXXXXXXXXXXXXXXXXXX"},    // UserWord(0, 0)
+        {"statedis", 2, "/w,r"},                        // UserMnemonic(0, 0)
+        {"searchgroup", 0, "10XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"},  // SearchWord(0)
+        {"searchgroup", 1, " 12 "},                     // SearchGroup(0)
+    };
+    for (const auto& [label, offset, value] : tables) {
+        const int line = valueLine(file, label) + offset;
+        file = withLine(file, line, value);
+    }
+    const QString path = inFolder(program, QStringLiteral("round.ini"));
+    ASSERT_TRUE(writeFile(path, file));
+    LoadSettingFile(path);
+    ASSERT_EQ(program.dialogs().msgBoxes().size(), 1u);
+
+    QList<QByteArray> expected = linesOf(file);
+    QList<QByteArray> written = linesOf(currentSettings(program));
+    ASSERT_EQ(written.size(), expected.size());
+    for (int line = 8; line <= 18; line += 2)
+        expected[line - 1] = written[line - 1] = QByteArray();
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(written[i], expected[i]) << "line " << i + 1;
 }
 
 TEST(SettingsReader, ClockCodesSelectTheirEntriesAndTheHeightFollowsTheHosting)
