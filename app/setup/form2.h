@@ -11,6 +11,9 @@ class Form2 : public forms::Form {
  public:
   Form2();
 
+  // Applies the channel mode selected in Combo7 (channel_mode.cpp).
+  void Combo7_Change();
+
   // The outer size that holds every row, in twips.
   static constexpr double FittedWidth = 7500;
   static constexpr double FittedHeight = 4200;

@@ -156,28 +156,6 @@ std::int32_t chooseRecord(const Qvd83& main, ProgramState& s) {
 
 // ---- After a read-out -----------------------------------------------------------
 
-bool autoSaveTicked(const Qvd83& main) {
-  for (int i = 0; i < 3; ++i) {
-    if (main.menutime(i).Checked()) return true;
-  }
-  return false;
-}
-
-// The next file of an auto-save series, "savedata 0.qvd" onward, with its
-// settings file beside it; the series ends when AutoSaveMax files are written.
-void autoSave(Qvd83& main, ProgramState& s, std::int32_t record) {
-  if (s.AutoSaveNo != s.AutoSaveMax && autoSaveTicked(main)) {
-    s.FileName = QStringLiteral("savedata") + forms::Str(s.AutoSaveNo) + QStringLiteral(".qvd");
-    s.CfgFileName = s.FileName.left(s.FileName.size() - 3) + QStringLiteral("cfg");
-    SaveSettingFile(s.CfgFileName);
-    SaveCaptureData(s.FileName, record);
-    ++s.AutoSaveNo;
-  }
-  if (s.AutoSaveNo == s.AutoSaveMax) {
-    for (int i = 0; i < 3; ++i) main.menutime(i).setChecked(false);
-  }
-}
-
 // ---- The run ----------------------------------------------------------------------
 
 class AcquisitionRun {
@@ -277,7 +255,7 @@ void AcquisitionRun::readOut(const Pass& pass) {
   // The record keeps the alignment of its own capture.
   s_.Adjaddr(0, pass.record) = s_.EndOut(0);
   RedrawTimings();
-  autoSave(main_, s_, pass.record);
+  AutoSaveCapture(pass.record);
 }
 
 // Also after a pass that a stop, a settings change or a Reset ended.

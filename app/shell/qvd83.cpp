@@ -180,6 +180,7 @@ void Qvd83::designToolbar() {
 
 void Qvd83::connectHandlers() {
   Load = [this] { MDIForm_Load(); };
+  QueryUnload = [this](int& cancel, int mode) { MDIForm_QueryUnload(cancel, mode); };
   Unload = [this](int& cancel) { MDIForm_Unload(cancel); };
   fileexit->Click = [this] { fileexit_Click(); };
   menureset->Click = [this] { menureset_Click(); };
@@ -194,6 +195,7 @@ void Qvd83::connectHandlers() {
                                                                       {windowTileVertical, forms::vbTileVertical},
                                                                       {windowArrangeIcons, forms::vbArrangeIcons}}};
   for (const auto& [item, arrangement] : arrangements) item->Click = [this, a = arrangement] { Arrange(a); };
+  connectFileMenus();
 }
 
 // ---- Shutdown -----------------------------------------------------------------
@@ -219,6 +221,9 @@ void Qvd83::fileexit_Click() {
   SaveSettingFile(prepareShutdown());
   EndProgram(0);
 }
+
+// Marked before the timing windows unload, so that they leave their ticks.
+void Qvd83::MDIForm_QueryUnload(int&, int) { closing_ = true; }
 
 void Qvd83::MDIForm_Unload(int&) {
   ProgramState& s = shared();

@@ -34,9 +34,26 @@ class Qvd83 : public forms::MdiForm {
   void Autoset0();
   void Help_Topics_Click();
   void Tarvinwebsite_Click();
+  void MDIForm_QueryUnload(int& cancel, int unloadMode);
+
+  // ---- File menu: data files, text export, settings files (data_files.cpp, file_menus.cpp)
+  void mnuFileOpen_Click();
+  void mnuLoaddata_Click(int index);
+  void mnuFileSaveAs_Click();
+  void menutime_Click(int index);
+  void mnuSaveTxtCh_Click(int index);
+  void Savetxt(const QString& fileName, int index);
+  void mnuSaveSetting_Click();
+  void mnuLoadSetting_Click();
+  void mnuLoaddefaultSetting_Click();
+  void mnuAutoSaveSetting_Click();
 
   // True while MDIForm_Load runs.
   bool startupRunning() const { return startupRunning_; }
+  // True from the main window's QueryUnload on: the program is ending, and
+  // the timing windows unloaded with it keep their Timing-menu ticks, which
+  // the exit write stores.
+  bool closing() const { return closing_; }
 
   // Menu items and toolbar controls are created in display order by
   // designMenus and designToolbar.
@@ -145,6 +162,9 @@ class Qvd83 : public forms::MdiForm {
   void designMenus();
   void designToolbar();
   void connectHandlers();
+  void connectFileMenus();
+  // The common dialog's file request; false when cancelled.
+  bool chooseFile(bool save, const QString& title, const QString& filter, const QString& name = {});
 
   // Steps of the start-up (startup.cpp).
   void showTriggerWordZero();
@@ -166,6 +186,7 @@ class Qvd83 : public forms::MdiForm {
   // The current timing windows, TimingWin(0) onward; a new start-up deletes them.
   std::vector<std::unique_ptr<form1>> timingWindows_;
   bool startupRunning_ = false;
+  bool closing_ = false;
 };
 
 // The maker's web page, opened by "&Tarvin website".

@@ -107,6 +107,9 @@ constexpr SettingsDomain extent{.min = 0, .max = FLT_MAX};
 constexpr SettingsDomain viewObject{.min = 0, .max = 3};
 constexpr SettingsDomain zoom{.min = 0, .max = 12};
 constexpr SettingsDomain samplePosition{.min = 0, .max = 4194304 - 32 - 1};  // inside the largest record
+// The read-out's alignment: a plane holds one block of samples beyond its
+// record, so a record read from this far in still ends inside its plane.
+constexpr SettingsDomain firstValidSample{.min = 0, .max = 1024};
 constexpr SettingsDomain displayRow{.min = 0, .max = 159};
 constexpr SettingsDomain group{.min = 0, .max = 29};
 constexpr SettingsDomain groupBase{.min = 0, .max = 7};
@@ -270,7 +273,7 @@ void describeLayout(LayoutBuilder& b)
     for (int w = 0; w < 4; ++w) {
         b.value("object", state<&PS::ViewObject>(w), &viewObject);
         b.value("Zoom", state<&PS::Zoom>(w), &zoom);
-        b.value("Adjaddr", state<&PS::Adjaddr>(0, w), &samplePosition);
+        b.value("Adjaddr", state<&PS::Adjaddr>(0, w), &firstValidSample);
         b.value("MAdjaddr", state<&PS::MAdjaddr>(0, w));
         b.value("CursorA position", state<&PS::CursorPos>(w, CursorKind::A), &samplePosition);
         b.value("CursorB position", state<&PS::CursorPos>(w, CursorKind::B), &samplePosition);
@@ -793,6 +796,11 @@ SettingsRead parseSettings(QByteArrayView bytes, bool headerOnlyUnlessAutoSave, 
 
 SettingsRead readSettingsFile(const QString& path, std::uint8_t boardClass)
 {
+    return readSettingsFile(path, boardClass, path == QLatin1String(DefaultSettingsFile));
+}
+
+SettingsRead readSettingsFile(const QString& path, std::uint8_t boardClass, bool headerOnlyUnlessAutoSave)
+{
     if (!QFileInfo(path).isFile())
         return {};
     QFile file(path);
@@ -809,7 +817,7 @@ SettingsRead readSettingsFile(const QString& path, std::uint8_t boardClass)
         r.reason = file.errorString();
         return r;
     }
-    return parseSettings(bytes, path == QLatin1String(DefaultSettingsFile), boardClass);
+    return parseSettings(bytes, headerOnlyUnlessAutoSave, boardClass);
 }
 
 namespace {

@@ -220,6 +220,9 @@ struct SettingsRead {
 // and the file holds AutoSavesetting 0. boardClass (MemCode) decides how far
 // a stored channel mode may go.
 SettingsRead readSettingsFile(const QString& path, std::uint8_t boardClass);
+// The same with the "la7090.ini" rule given: for a bare name resolved into
+// another folder before reading.
+SettingsRead readSettingsFile(const QString& path, std::uint8_t boardClass, bool headerOnlyUnlessAutoSave);
 
 // The same for bytes already in memory; headerOnlyUnlessAutoSave applies the
 // "la7090.ini" rule.
@@ -258,8 +261,9 @@ struct SettingsSteps {
     std::function<void()> timingShown;
     // timingpersistence, refreshscreen; close the Group Setup window (state).
     std::function<void()> displayTicks;
-    // munsTATEview; BuildTrigWordMasks (now that all trigger words are in);
-    // ApplyViewSetting; close frmSearch, channel, state and trig.
+    // munsTATEview; cursors kept inside the record; ApplyViewSetting;
+    // BuildTrigWordMasks (now that all trigger words are in); close
+    // frmSearch, channel, state and trig.
     std::function<void()> finish;
 };
 

@@ -104,14 +104,40 @@ QString SettingFilePath(const QString& name);
 // The default settings file's bare name, as the start-up reads it.
 inline constexpr char DefaultSettingName[] = "la7090.ini";
 
+// Reads the settings file and applies it to the state and the windows. A
+// relative name resolves in the settings folder; a missing file changes
+// nothing. The whole file is checked before anything is applied: a file of
+// another model or a damaged one is refused with a message, and the program
+// keeps its settings. The bare DefaultSettingName applies beyond its header
+// only when it was saved with "&Auto Save Setting" ticked.
 void LoadSettingFile(const QString& fileName);
-void SaveSettingFile(const QString& fileName);
+// Writes the settings file (a relative name in the settings folder) from the
+// state and the windows. The file is replaced only once the new one is
+// complete; a failed write keeps the previous file, says so, and returns false.
+bool SaveSettingFile(const QString& fileName);
 
-// ---- Capture data and the acquisition run -----------------------------------------
+// ---- Capture-data files (data_files.cpp) ----------------------------------------
 
-// Writes record `record` of CapBuf into the data file `path` (vc_savedata),
-// block by block. The settings file beside it is written by the caller.
-void SaveCaptureData(const QString& path, std::int32_t record);
+// The settings file beside a data file: the file name's extension replaced
+// by ".cfg" (".cfg" appended to a name without one); folders stay as they are.
+QString SettingsFileBeside(const QString& dataFile);
+
+// Writes the blocks of `record` that its channel mode holds into the data
+// file `path` (through vc_savedata). The previous file is replaced only by a
+// complete one; a failed write keeps it, says so, and returns false.
+bool SaveCaptureData(const QString& path, std::int32_t record);
+
+// Reads the data file `path` into the record of the current timing window,
+// block by block as the channel mode lays them out, each block only while its
+// load item is ticked; then redraws.
+void LoadCaptureData(const QString& path);
+
+// The auto-save after a read-out of `record`: while an item of "Save Data
+// after capture" is ticked and the series is not complete, writes the
+// series' next data file "savedata <n>.qvd" with its settings file beside it
+// (in the settings folder) and counts on; a complete or failed series unticks
+// the items.
+void AutoSaveCapture(std::int32_t record);
 
 // Ends every acquisition run in progress: its wait ends without read-out and
 // the run returns at its next test, whatever StopReq says then. "&Reset" and

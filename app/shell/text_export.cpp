@@ -1,11 +1,13 @@
 #include "shell/text_export.h"
 
-#include <QFile>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -107,30 +109,49 @@ bool writeChannelText(QIODevice& out, const ChannelColumns& columns, std::int64_
     return flush();
 }
 
+namespace {
+
+// Where each column's channels lie in a record, by channel mode: the plane
+// its group starts at (-1: the mode has no such channels, written as 0), and
+// how many planes a group runs through.
+struct ColumnPlanes {
+    int planesPerGroup;
+    int d23_16, d15_8, d7_0;
+};
+constexpr ColumnPlanes ColumnsByMode[] = {{1, 2, 1, 0}, {2, -1, 2, 0}, {4, -1, -1, 0}};
+
+}  // namespace
+
 ChannelTextResult exportChannelText(const QString& path, const ProgramState& s, std::int32_t rec)
 {
     ChannelTextResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.end = ChannelTextResult::End::WriteFailed;
         result.error = file.errorString();
         return result;
     }
 
+    const std::uint8_t mode = s.LAPorts(LAPortsIndex::chmode);
+    const ColumnPlanes& planes = ColumnsByMode[mode < std::size(ColumnsByMode) ? mode : 0];
     const std::int64_t wanted = std::max(s.MemSize, 0);
     const CaptureMemory& memory = s.CapBuf;
     const bool recordExists = !memory.empty() && rec >= 0 && static_cast<std::size_t>(rec) < memory.extent(3) &&
                               static_cast<std::size_t>(rec) < decltype(s.Adjaddr)::extent(1);
     const std::int64_t first = recordExists ? s.Adjaddr(0, rec) : 0;
-    const std::int64_t planeSamples = static_cast<std::int64_t>(memory.samplesPerPlane());
-    const std::int64_t inPlane = recordExists && first >= 0 && first < planeSamples ? planeSamples - first : 0;
-    const std::int64_t lines = std::min(wanted, inPlane);
+    const std::int64_t groupSamples = static_cast<std::int64_t>(memory.samplesPerPlane()) * planes.planesPerGroup;
+    const std::int64_t inGroup = recordExists && first >= 0 && first < groupSamples ? groupSamples - first : 0;
+    const std::int64_t lines = std::min(wanted, inGroup);
 
     ChannelColumns columns;
+    std::vector<std::uint8_t> absent;
     if (lines > 0) {
-        columns = {memory.plane(2, rec) + first, memory.plane(1, rec) + first, memory.plane(0, rec) + first};
+        if (planes.d23_16 < 0 || planes.d15_8 < 0)
+            absent.assign(static_cast<std::size_t>(lines), 0);
+        const auto column = [&](int plane) { return plane < 0 ? absent.data() : memory.plane(plane, rec) + first; };
+        columns = {column(planes.d23_16), column(planes.d15_8), column(planes.d7_0)};
     }
-    if (!writeChannelText(file, columns, lines)) {
+    if (!writeChannelText(file, columns, lines) || !file.commit()) {
         result.end = ChannelTextResult::End::WriteFailed;
         result.error = file.errorString();
         return result;

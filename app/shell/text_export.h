@@ -27,8 +27,8 @@ inline constexpr char ChannelTextHeader[] = "Position   D23-16     D15-8      D7
 struct ChannelTextResult {
     enum class End {
         Complete,     // all MemSize lines were written
-        RecordEnded,  // the record's plane ended first; the lines up to its last sample are written
-        WriteFailed,  // the file could not be created or written; what was written stays
+        RecordEnded,  // the record's group ended first; the lines up to its last sample are written
+        WriteFailed,  // the file could not be created or written; the previous file stays
     };
     End end = End::Complete;
     std::int64_t lines = 0;  // data lines written
@@ -36,9 +36,12 @@ struct ChannelTextResult {
 };
 
 // Writes the export of record rec into path: the header, then MemSize lines.
-// Every sample read lies inside the record's planes: the export stops at the
-// end of a plane instead of reading on into the next one (channel modes 1 and
-// 2, whose groups run through several planes, end there).
+// Each column shows the channels it names: in channel mode 1 (D0-D15) and 2
+// (D0-D7) a group runs through two or four planes, and the columns of the
+// channels the mode does not have show 0. Every sample read lies inside its
+// group: the export stops at the group's end instead of reading on into the
+// next plane. The file is replaced only once it is complete; a failed write
+// keeps the previous file.
 ChannelTextResult exportChannelText(const QString& path, const ProgramState& s, std::int32_t rec);
 
 // The three byte columns of one export, each `count` samples long.

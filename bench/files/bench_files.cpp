@@ -2,7 +2,9 @@
 // - the channel text export of 4 Mega lines (the formatter over three byte
 //   columns) and of the largest record it can export (channel mode 0 of the
 //   1 GHz class, 1 Mega lines), each next to one write() of the same bytes;
-// - writing the settings file (atomically) and reading it (read, check, apply).
+// - writing the settings file (atomically) and reading it (read, check,
+//   apply), as bytes of the state and as the running program does it, with
+//   the windows and lists it reads from and drives.
 // File benchmarks are measured on wall time, in a temporary folder under
 // TMPDIR (TMPDIR=/dev/shm leaves the disk out of both sides).
 
@@ -10,9 +12,14 @@
 #include "shell/text_export.h"
 
 #include "forms/text.h"
+#include "shell/qvd83.h"
+#include "shell/shell.h"
+#include "support/startup.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -194,13 +201,48 @@ void BM_SettingsRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fileSize(path));
 }
 
+// The running program, "Save Set&ting As..." and "Load &Setting" without their dialogs.
+void BM_SaveSettingFileOnTheProgram(benchmark::State& state)
+{
+    o7090::test::Startup program;
+    const QString path = QDir(program.programFolder()).filePath(QStringLiteral("user.ini"));
+    for (auto _ : state) {
+        if (!SaveSettingFile(path))
+            state.SkipWithError("write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * fileSize(path));
+}
+
+void BM_LoadSettingFileOnTheProgram(benchmark::State& state)
+{
+    o7090::test::Startup program;
+    const QString path = QDir(program.programFolder()).filePath(QStringLiteral("user.ini"));
+    SaveSettingFile(path);
+    for (auto _ : state)
+        LoadSettingFile(path);
+    if (program.dialogs().msgBoxes().size() != 1)
+        state.SkipWithError("the file was refused");
+    state.SetBytesProcessed(state.iterations() * fileSize(path));
+}
+
 BENCHMARK(BM_ChannelText4MegaLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneWrite4MegaLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ChannelTextLargestRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OneWriteLargestRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SettingsRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveSettingFileOnTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSettingFileOnTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

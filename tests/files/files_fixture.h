@@ -9,6 +9,7 @@
 #include "state/program_state.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -138,6 +139,41 @@ inline QByteArray withLine(const QByteArray& file, int line, const QByteArray& t
 inline QByteArray firstLines(const QByteArray& file, int count)
 {
     return joinLines(linesOf(file).first(count));
+}
+
+// The 1-based line of the value after the `occurrence`-th label line `label`; 0 when there is none.
+inline int valueLine(const QByteArray& file, const QByteArray& label, int occurrence = 0)
+{
+    const QList<QByteArray> lines = linesOf(file);
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        if (lines[i] == label && occurrence-- == 0)
+            return i + 2;
+    return 0;
+}
+
+inline QByteArray valueAfter(const QByteArray& file, const QByteArray& label, int occurrence = 0)
+{
+    const int line = valueLine(file, label, occurrence);
+    return line ? linesOf(file)[line - 1] : QByteArray();
+}
+
+// The file with the value after that label replaced.
+inline QByteArray withValue(const QByteArray& file, const QByteArray& label, int occurrence, const QByteArray& text)
+{
+    const int line = valueLine(file, label, occurrence);
+    return line ? withLine(file, line, text) : QByteArray();  // no such label: an empty file, which fails the test
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace files_test

@@ -117,9 +117,8 @@ TEST_F(ChannelTextExport, PositionsGrowBeyondSixDigits)
     EXPECT_TRUE(lines[1000002].startsWith("1000001 "));
 }
 
-// A record whose first valid sample lies far in, or a channel mode whose
-// depth exceeds one plane, ends the export with the plane's last sample; the
-// next plane is never read.
+// A record whose first valid sample lies far in ends the export with the
+// plane's last sample; the next plane is never read.
 TEST_F(ChannelTextExport, StopsAtTheEndOfThePlane)
 {
     ProgramState& s = shared();
@@ -140,6 +139,45 @@ TEST_F(ChannelTextExport, StopsAtTheEndOfThePlane)
     EXPECT_EQ(exportChannelText(path_, s, 0).lines, 0);
     EXPECT_EQ(readAll(path_), QByteArray(ChannelTextHeader) + "\r\n");
     EXPECT_EQ(exportChannelText(path_, s, 5).end, ChannelTextResult::End::RecordEnded);  // no such record
+}
+
+// In channel modes 1 and 2 a group runs through two or four planes: each
+// column shows the channels it names, those the mode lacks as 0, and the
+// export runs to the end of the group.
+TEST_F(ChannelTextExport, ColumnsFollowTheChannelModesGroups)
+{
+    ProgramState& s = shared();
+    s.CapBuf.dimension(BoardClass::Mhz250, 0);
+    const std::int64_t planeSamples = static_cast<std::int64_t>(s.CapBuf.samplesPerPlane());
+    for (int p = 0; p < 4; ++p)
+        for (std::int64_t i = 0; i < planeSamples; ++i)
+            s.CapBuf.plane(p, 0)[i] = static_cast<std::uint8_t>(0x10 * (p + 1) + i % 8);
+    struct Case {
+        std::uint8_t mode;
+        int planes;  // a group's
+        std::int32_t memSize;
+        std::int64_t line;      // a position past the first plane
+        const char* expected;  // its three columns
+    };
+    const Case cases[] = {
+        {1, 2, 524288, planeSamples + 3, "          0          43          23"},
+        {2, 4, 1048576, 3 * planeSamples + 5, "          0          0          45"},
+    };
+    for (const Case& c : cases) {
+        s.LAPorts(LAPortsIndex::chmode) = c.mode;
+        s.MemSize = c.memSize;
+        s.Adjaddr(0, 0) = 0;
+        const ChannelTextResult result = exportChannelText(path_, s, 0);
+        EXPECT_EQ(result.end, ChannelTextResult::End::Complete) << int(c.mode);
+        const QList<QByteArray> lines = linesOf(readAll(path_));
+        ASSERT_EQ(lines.size(), c.memSize + 1);
+        EXPECT_TRUE(lines[c.line + 1].endsWith(c.expected)) << lines[c.line + 1].toStdString();
+
+        s.Adjaddr(0, 0) = static_cast<std::int32_t>(c.planes * planeSamples - 10);  // the group ends first
+        const ChannelTextResult ended = exportChannelText(path_, s, 0);
+        EXPECT_EQ(ended.end, ChannelTextResult::End::RecordEnded);
+        EXPECT_EQ(ended.lines, 10);
+    }
 }
 
 TEST_F(ChannelTextExport, AFileThatCannotBeWrittenIsReported)

@@ -3,6 +3,8 @@
 // entering flag, the pre-trigger count in trigger-delay mode, the record of
 // each pass, and the auto-save series that follows each read-out.
 
+#include <QDir>
+#include <QFileInfo>
 #include "driver_log.h"
 
 #include "display/form1.h"
@@ -311,12 +313,16 @@ TEST_F(ScriptedRun, AutoSaveNamesTheNumberedSeriesAndEndsIt) {
   ASSERT_EQ(before.size(), 12u);
   for (int n = 0; n < 10; ++n) {
     const QString number = QStringLiteral("savedata ") + QString::number(n);
-    EXPECT_EQ(before[n + 1].data, number + ".qvd");
-    EXPECT_EQ(before[n + 1].settings, number + ".cfg");
+    EXPECT_EQ(QFileInfo(before[n + 1].data).fileName(), number + ".qvd");
+    EXPECT_EQ(QFileInfo(before[n + 1].settings).fileName(), number + ".cfg");
+    // Both files of the pair are on disk, side by side.
+    EXPECT_TRUE(QFileInfo::exists(before[n + 1].data)) << n;
+    EXPECT_EQ(QFileInfo(before[n + 1].settings).dir(), QFileInfo(before[n + 1].data).dir());
+    EXPECT_TRUE(QFileInfo::exists(before[n + 1].settings)) << n;
     EXPECT_EQ(before[n + 1].ticked, n < 9) << n;
   }
-  EXPECT_EQ(before[11].data, "savedata 9.qvd");
-  EXPECT_EQ(s().FileName, "savedata 9.qvd");
+  EXPECT_EQ(QFileInfo(before[11].data).fileName(), "savedata 9.qvd");
+  EXPECT_EQ(QFileInfo(s().FileName).fileName(), "savedata 9.qvd");
   EXPECT_EQ(s().AutoSaveNo, 10);
   EXPECT_FALSE(main().menutime(0).Checked());
 }
