@@ -3,8 +3,6 @@
 // entering flag, the pre-trigger count in trigger-delay mode, the record of
 // each pass, and the auto-save series that follows each read-out.
 
-#include <QDir>
-#include <QFileInfo>
 #include "driver_log.h"
 
 #include "display/form1.h"
@@ -13,6 +11,9 @@
 #include "support/startup.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <memory>
