@@ -95,6 +95,7 @@ void Label::setBackColor(ColorRef c) {
 struct TextBoxAccess {
   static TextBox::KeyVerdict filter(TextBox& t, QKeyEvent* e) { return t.filterKey(e); }
   static void focus(TextBox& t, bool in) { t.focusChanged(in); }
+  static void click(TextBox& t) { t.clicked(); }
 };
 
 namespace {
@@ -144,6 +145,10 @@ class EditWidget final : public Base {
   void focusOutEvent(QFocusEvent* e) override {
     Base::focusOutEvent(e);
     TextBoxAccess::focus(owner_, false);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    Base::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && this->rect().contains(e->position().toPoint())) TextBoxAccess::click(owner_);
   }
 
  private:
@@ -248,11 +253,14 @@ TextBox::KeyVerdict TextBox::filterKey(QKeyEvent* event) {
 
 void TextBox::focusChanged(bool in) { raise(in ? GotFocus : LostFocus); }
 
+void TextBox::clicked() { raise(Click); }
+
 void TextBox::bindIndexed(TextBox& member, const Indexed& shared, int index) {
   member.Change = detail::indexed(shared.Change, index);
   member.KeyPress = detail::indexed(shared.KeyPress, index);
   member.GotFocus = detail::indexed(shared.GotFocus, index);
   member.LostFocus = detail::indexed(shared.LostFocus, index);
+  member.Click = detail::indexed(shared.Click, index);
 }
 
 // ---- CheckBox ---------------------------------------------------------------

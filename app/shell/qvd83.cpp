@@ -194,6 +194,8 @@ void Qvd83::connectHandlers() {
                                                                       {windowTileVertical, forms::vbTileVertical},
                                                                       {windowArrangeIcons, forms::vbArrangeIcons}}};
   for (const auto& [item, arrangement] : arrangements) item->Click = [this, a = arrangement] { Arrange(a); };
+  connectParameterHandlers();
+  connectViewHandlers();
 }
 
 // ---- Shutdown -----------------------------------------------------------------
