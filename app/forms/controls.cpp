@@ -83,11 +83,14 @@ void Label::setBackStyle(int style) {
   label_->setAutoFillBackground(style == 1);
 }
 
+// Until a label has a colour of its own it shows its container's; once set,
+// the colour is the label's and a new colour of the form leaves it alone.
 void Label::setBackColor(ColorRef c) {
-  if (c == BackColor()) return;
+  if (c == BackColor() && ownBackColor_) return;
   QPalette p = label_->palette();
   p.setColor(label_->backgroundRole(), toQColor(c));
   label_->setPalette(p);
+  ownBackColor_ = true;
 }
 
 // ---- TextBox ----------------------------------------------------------------

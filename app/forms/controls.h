@@ -48,6 +48,7 @@ class Label : public Control, public MouseEvents {
   int alignment_ = 0;
   bool autoSize_ = false;
   int backStyle_ = 1;
+  bool ownBackColor_ = false;
 };
 
 /// An edit box, single-line or (chosen at construction, as at design time)

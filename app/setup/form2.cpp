@@ -94,6 +94,8 @@ Form2::Form2() : Form("Form2") {
   Combo8->setWidth(150);
 
   Move(0, 0, FittedWidth, FittedHeight);
+  // These rows keep their designed colour whatever the screen background.
+  for (forms::Label* label : {Label3, Label4, Label7}) label->setBackColor(BackColor());
 
   Text2.Change = [this](int i) { Text2_Change(i); };
   Combo5->Click = [this] { Combo5_Change(); };
