@@ -244,4 +244,6 @@ void Form2::Combo8_Change() {
   s.LAPorts(LAPortsIndex::LvdsInput) = s.LVDSMODE;
 }
 
-void Form2::Form_Unload(int&) { mainWindow().Parameter_window->setChecked(false); }
+void Form2::Form_Unload(int&) {
+  if (forms::Instance<Qvd83>::loaded()) mainWindow().Parameter_window->setChecked(false);
+}
