@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -63,14 +64,25 @@ int LimitedRateIndex(int index) {
 void ApplySampleRate() {
   ProgramState& s = shared();
   Form2& form2 = forms::Instance<Form2>::get();
+  Qvd83& main = forms::Instance<Qvd83>::get();
   const bool full = IsFullClass(s.MemCode);
-  const int index = std::max(0, form2.Combo1(full ? 2 : 0).ListIndex());
+  forms::ComboBox& list = form2.Combo1(full ? 2 : 0);
+  int index = std::max(0, list.ListIndex());
+  if (full && LimitedRateIndex(index) != index) {
+    // A selection made past the rate row (a settings file, a mode cut back to
+    // what the board class has) moves to a rate the mode samples at.
+    index = LimitedRateIndex(index);
+    const std::uint8_t updating = std::exchange(s.Updating, 33);
+    list.setListIndex(index);
+    main.VScroll5->setValue(index);
+    s.Updating = updating;
+  }
   s.RateIdx = static_cast<std::uint8_t>(index);
   s.RateCode = full ? s.RateMap(index) : ShortListCodes.at(index);
   if (const std::optional<Rate> rate = rateOf(s.RateCode)) {
     s.TimeUnit = timeUnit(*rate);
     s.SamplePs = rate->periodPs;
-    forms::Instance<Qvd83>::get().Text5->setText(QString::fromLatin1(rate->text));
+    main.Text5->setText(QString::fromLatin1(rate->text));
   }
   ApplyMemoryDepth();
 }

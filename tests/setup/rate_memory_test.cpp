@@ -41,23 +41,22 @@ void expectRate(const ProgramState& s, const RateCase& c) {
 
 TEST(SampleRate, EveryFullListEntryByChannelMode) {
   static const RateCase cases[] = {
-      {0, 0, "1GSa(1ns)", 0, "1ghz", 1e3, 1},           {0, 1, "500MSa(2ns)", 1, "500Mhz", 2e3, 2},
-      {0, 2, "250MSa(4ns)", 3, "250Mhz", 4e3, 4},       {0, 3, "100MSa(10ns)", 5, "100Mhz", 1e4, 10},
-      {0, 4, "50MSa(20ns)", 6, "50Mhz", 2e4, 20},       {0, 5, "20MSa(50ns)", 7, "20Mhz", 5e4, 50},
-      {0, 6, "10MSa(100ns)", 8, "10Mhz", 1e5, 100},     {0, 7, "5MSa(200ns)", 9, "5Mhz", 2e5, 200},
-      {0, 8, "2MSa(500ns)", 10, "2Mhz", 5e5, 500},      {0, 9, "1MSa(1us)", 11, "1Mhz", 1e6, 1000},
-      {0, 10, "500KSa(2us)", 12, "500khz", 2e6, 2},     {0, 11, "200KSa(5us)", 14, "200khz", 5e6, 5},
-      {0, 12, "100KSa(10us)", 16, "100khz", 1e7, 10},   {0, 13, "50KSa(20us)", 18, "50khz", 2e7, 20},
-      {0, 14, "20KSa(50us)", 20, "20khz", 5e7, 50},     {0, 15, "10KSa(100us)", 22, "10khz", 1e8, 100},
-      {0, 16, "5KSa(200us)", 23, "5khz", 2e8, 200},     {0, 17, "2KSa(500us)", 24, "2khz", 5e8, 500},
-      {0, 18, "1KSa(1ms)", 25, "1khz", 1e9, 1000},      {0, 19, "500Sa(2ms)", 26, "500hz", 2e9, 2},
-      {0, 20, "200Sa(5ms)", 27, "200hz", 5e9, 5},       {0, 21, "100Sa(10ms)", 28, "100hz", 1e10, 10},
-      {0, 22, "50Sa(20ms)", 29, "50hz", 2e10, 20},      {0, 23, "20Sa(50ms)", 30, "20hz", 5e10, 50},
-      {0, 24, "10Sa(100ms)", 31, "10hz", 1e11, 100},    {0, 25, "5Sa(200ms)", 32, "5hz", 2e11, 200},
-      {0, 26, "2Sa(500ms)", 33, "2hz", 5e11, 500},      {0, 27, "1Sa(1s)", 34, "1hz", 1e12, 1000},
-      {1, 0, "1GSa(1ns)", 0, "1ghz", 1e3, 1},           {1, 1, "500MSa(2ns)", 1, "500Mhz", 2e3, 2},
-      {1, 2, "200MSa(5ns)", 4, "200Mhz", 5e3, 5},       {2, 0, "1GSa(1ns)", 0, "1ghz", 1e3, 1},
-      {2, 1, "400MSa(2.5ns)", 2, "400Mhz", 2.5e3, 2.5}, {2, 2, "250MSa(4ns)", 3, "250Mhz", 4e3, 4},
+      {0, 2, "250MSa(4ns)", 3, "250Mhz", 4e3, 4},     {0, 3, "100MSa(10ns)", 5, "100Mhz", 1e4, 10},
+      {0, 4, "50MSa(20ns)", 6, "50Mhz", 2e4, 20},     {0, 5, "20MSa(50ns)", 7, "20Mhz", 5e4, 50},
+      {0, 6, "10MSa(100ns)", 8, "10Mhz", 1e5, 100},   {0, 7, "5MSa(200ns)", 9, "5Mhz", 2e5, 200},
+      {0, 8, "2MSa(500ns)", 10, "2Mhz", 5e5, 500},    {0, 9, "1MSa(1us)", 11, "1Mhz", 1e6, 1000},
+      {0, 10, "500KSa(2us)", 12, "500khz", 2e6, 2},   {0, 11, "200KSa(5us)", 14, "200khz", 5e6, 5},
+      {0, 12, "100KSa(10us)", 16, "100khz", 1e7, 10}, {0, 13, "50KSa(20us)", 18, "50khz", 2e7, 20},
+      {0, 14, "20KSa(50us)", 20, "20khz", 5e7, 50},   {0, 15, "10KSa(100us)", 22, "10khz", 1e8, 100},
+      {0, 16, "5KSa(200us)", 23, "5khz", 2e8, 200},   {0, 17, "2KSa(500us)", 24, "2khz", 5e8, 500},
+      {0, 18, "1KSa(1ms)", 25, "1khz", 1e9, 1000},    {0, 19, "500Sa(2ms)", 26, "500hz", 2e9, 2},
+      {0, 20, "200Sa(5ms)", 27, "200hz", 5e9, 5},     {0, 21, "100Sa(10ms)", 28, "100hz", 1e10, 10},
+      {0, 22, "50Sa(20ms)", 29, "50hz", 2e10, 20},    {0, 23, "20Sa(50ms)", 30, "20hz", 5e10, 50},
+      {0, 24, "10Sa(100ms)", 31, "10hz", 1e11, 100},  {0, 25, "5Sa(200ms)", 32, "5hz", 2e11, 200},
+      {0, 26, "2Sa(500ms)", 33, "2hz", 5e11, 500},    {0, 27, "1Sa(1s)", 34, "1hz", 1e12, 1000},
+      {1, 1, "500MSa(2ns)", 1, "500Mhz", 2e3, 2},     {1, 2, "200MSa(5ns)", 4, "200Mhz", 5e3, 5},
+      {2, 0, "1GSa(1ns)", 0, "1ghz", 1e3, 1},         {2, 1, "400MSa(2.5ns)", 2, "400Mhz", 2.5e3, 2.5},
+      {2, 2, "250MSa(4ns)", 3, "250Mhz", 4e3, 4},
   };
   Startup program(modelOptions(2));
   ProgramState& s = program.state();
@@ -94,8 +93,20 @@ TEST(SampleRate, TheOlderBoardNamesItsRatesInTheShortList) {
 
 TEST(SampleRate, NoEntrySelectedCountsAsTheFirst) {
   Startup program(modelOptions(2));
+  program.state().LAPorts(LAPortsIndex::chmode) = 2;
   applyEntry(parameterWindow().Combo1(2), -1);
-  expectRate(program.state(), {0, 0, "", 0, "1ghz", 1e3, 1});
+  expectRate(program.state(), {2, 0, "", 0, "1ghz", 1e3, 1});
+}
+
+// A rate chosen past the rate row (a settings file of a faster board or
+// mode) is not applied beyond what the mode samples at.
+TEST(SampleRate, SelectionsMadePastTheRateRowAreLimitedToo) {
+  Startup program(modelOptions(0));
+  forms::ComboBox& fullList = parameterWindow().Combo1(2);
+  applyEntry(fullList, 0);
+  EXPECT_EQ(fullList.ListIndex(), 2);
+  EXPECT_EQ(program.main().VScroll5->Value(), 2);
+  expectRate(program.state(), {0, 2, "", 3, "250Mhz", 4e3, 4});
 }
 
 // The fastest entries a mode cannot sample are out of reach from the rate
