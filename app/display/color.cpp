@@ -1,5 +1,7 @@
 #include "display/color.h"
 
+#include "display/display.h"
+#include "shell/qvd83.h"
 #include "state/program_state.h"
 
 #include <QColor>
@@ -65,4 +67,71 @@ Color::Color() : Form("Color") {
   ColorOk->Move(PaletteLeft, 6 * Swatch + 40, 80, 24);
   Move(0, 0, forms::pixelsToTwips(PaletteLeft + 8 * Swatch + 20),
        forms::pixelsToTwips(RolesPerColumn * RoleHeight + 40));
+
+  CommandColor.Click = [this](int index) { CommandColor_Click(index); };
+  ColorOk->Click = [this] { ColorOk_Click(); };
+}
+
+void Color::ColorInitial() {
+  ProgramState& s = shared();
+  // Rows 38 to 69 exist only with two boards; each row role is named after
+  // the row's label in view 0.
+  const bool two = hasTwoBoards(s);
+  for (int row = 38; row < 70; ++row) ColorSys(ScolorRole::FirstRow + row).setVisible(two);
+  const int rows = two ? 70 : 38;
+  for (int row = 0; row < rows; ++row) ColorSys(ScolorRole::FirstRow + row).setCaption(s.ChName(0, row));
+
+  s.WhiteColor = forms::RGB(255, 255, 255);
+  for (int i = 0; i < PaletteSize; ++i) CommandColor(i).setBackColor(s.UserColor(i));
+  for (int role : Roles()) {
+    forms::OptionButton& option = ColorSys(role);
+    if (isBackground(role)) {
+      option.setForeColor(s.WhiteColor);
+      option.setBackColor(s.Scolor(role));
+    } else {
+      option.setBackColor(s.Scolor(ScolorRole::TimingBackground));
+      option.setForeColor(s.Scolor(role));
+    }
+  }
+}
+
+void Color::CommandColor_Click(int index) {
+  ProgramState& s = shared();
+  forms::CommandButton& swatch = CommandColor(index);
+  if (Check->Value() == 1) {
+    // A cancelled colour dialog leaves the palette colour as it was.
+    forms::CommonDialog& dialog = *forms::Instance<Qvd83>::get().CommonDialog1;
+    dialog.setColor(swatch.BackColor());
+    if (dialog.ShowColor()) swatch.setBackColor(dialog.Color());
+  } else {
+    s.PickColor = swatch.BackColor();
+  }
+  // The colour picked last goes to the selected role, also after an edit.
+  s.WhiteColor = forms::RGB(255, 255, 255);
+  for (int role : {ScolorRole::ScreenBackground, ScolorRole::TimingBackground}) {
+    forms::OptionButton& option = ColorSys(role);
+    if (!option.Value()) continue;
+    option.setBackColor(s.PickColor);
+    option.setForeColor(s.WhiteColor);
+  }
+  s.TimingBackColor = ColorSys(ScolorRole::TimingBackground).BackColor();
+  for (int role : Roles()) {
+    if (isBackground(role)) continue;
+    forms::OptionButton& option = ColorSys(role);
+    if (option.Value()) option.setForeColor(s.PickColor);
+    option.setBackColor(s.TimingBackColor);
+  }
+}
+
+void Color::ColorOk_Click() {
+  ProgramState& s = shared();
+  for (int i = 0; i < PaletteSize; ++i) s.UserColor(i) = CommandColor(i).BackColor();
+  for (int role : Roles()) {
+    forms::OptionButton& option = ColorSys(role);
+    s.Scolor(role) = isBackground(role) ? option.BackColor() : option.ForeColor();
+  }
+  ApplyColors();
+  forms::Unload(*this);
+  LayoutChannelLabels();
+  RedrawTimings();
 }

@@ -18,6 +18,15 @@ class Color : public forms::Form {
   static const std::vector<int>& Roles();
   static constexpr int PaletteSize = 48;
 
+  // Fills the dialog from Scolor and UserColor; run before it is shown.
+  void ColorInitial();
+  // Stores the dialog's colours into UserColor and Scolor, applies them,
+  // closes the dialog and redraws.
+  void ColorOk_Click();
+  // Picks palette colour `index` for the selected role or, with "Edit user
+  // color" ticked, lets the user change that palette colour first.
+  void CommandColor_Click(int index);
+
   forms::ControlArray<forms::OptionButton> ColorSys{"ColorSys"};
   forms::ControlArray<forms::CommandButton> CommandColor{"CommandColor"};
   forms::CheckBox* Check = new forms::CheckBox(*this, "Check", "Edit user color");

@@ -31,6 +31,24 @@ void AssignAutoData();
 // Draws window CurWin's traces, state listing and level bars into Picture1.
 void DrawTimingView();
 
+// Holds back RedrawTimings while one is open, for procedures whose many
+// control writes would each redraw every shown window: a call then only
+// leaves Updating at 0, as a redraw does, and when the outermost batch
+// closes the windows are redrawn once if any call came in (Updating is kept
+// as the closing code left it). Batches nest (redraw_batch.cpp).
+class RedrawBatch {
+ public:
+  RedrawBatch();
+  ~RedrawBatch() noexcept(false);
+  RedrawBatch(const RedrawBatch&) = delete;
+  RedrawBatch& operator=(const RedrawBatch&) = delete;
+
+  // Called by RedrawTimings on entry: true while a batch holds the redraw back.
+  static bool defer();
+  // Redraws that ran since the program started (held-back calls not counted).
+  static std::uint64_t redrawsRun();
+};
+
 // ---- Cursors and markers (cursors.cpp) ---------------------------------------
 
 void DrawCursorA(int window);

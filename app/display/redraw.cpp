@@ -8,6 +8,7 @@
 #include "state/program_state.h"
 
 void RedrawTimings() {
+  if (RedrawBatch::defer()) return;
   ProgramState& s = shared();
   s.Updating = 33;
   const std::int32_t current = s.CurWin;

@@ -83,11 +83,14 @@ void Label::setBackStyle(int style) {
   label_->setAutoFillBackground(style == 1);
 }
 
+// Until a label has a colour of its own it shows its container's; once set,
+// the colour is the label's and a new colour of the form leaves it alone.
 void Label::setBackColor(ColorRef c) {
-  if (c == BackColor()) return;
+  if (c == BackColor() && ownBackColor_) return;
   QPalette p = label_->palette();
   p.setColor(label_->backgroundRole(), toQColor(c));
   label_->setPalette(p);
+  ownBackColor_ = true;
 }
 
 // ---- TextBox ----------------------------------------------------------------
@@ -95,6 +98,7 @@ void Label::setBackColor(ColorRef c) {
 struct TextBoxAccess {
   static TextBox::KeyVerdict filter(TextBox& t, QKeyEvent* e) { return t.filterKey(e); }
   static void focus(TextBox& t, bool in) { t.focusChanged(in); }
+  static void click(TextBox& t) { t.clicked(); }
 };
 
 namespace {
@@ -144,6 +148,10 @@ class EditWidget final : public Base {
   void focusOutEvent(QFocusEvent* e) override {
     Base::focusOutEvent(e);
     TextBoxAccess::focus(owner_, false);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    Base::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && this->rect().contains(e->position().toPoint())) TextBoxAccess::click(owner_);
   }
 
  private:
@@ -248,11 +256,14 @@ TextBox::KeyVerdict TextBox::filterKey(QKeyEvent* event) {
 
 void TextBox::focusChanged(bool in) { raise(in ? GotFocus : LostFocus); }
 
+void TextBox::clicked() { raise(Click); }
+
 void TextBox::bindIndexed(TextBox& member, const Indexed& shared, int index) {
   member.Change = detail::indexed(shared.Change, index);
   member.KeyPress = detail::indexed(shared.KeyPress, index);
   member.GotFocus = detail::indexed(shared.GotFocus, index);
   member.LostFocus = detail::indexed(shared.LostFocus, index);
+  member.Click = detail::indexed(shared.Click, index);
 }
 
 // ---- CheckBox ---------------------------------------------------------------

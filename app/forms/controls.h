@@ -48,6 +48,7 @@ class Label : public Control, public MouseEvents {
   int alignment_ = 0;
   bool autoSize_ = false;
   int backStyle_ = 1;
+  bool ownBackColor_ = false;
 };
 
 /// An edit box, single-line or (chosen at construction, as at design time)
@@ -58,7 +59,9 @@ class Label : public Control, public MouseEvents {
 /// - KeyPress(keyAscii): for each character the user types (8 backspace, 13
 ///   enter, 27 escape included), before it reaches the text; the handler may
 ///   change keyAscii to another character or to 0, which cancels the key;
-/// - GotFocus, LostFocus.
+/// - GotFocus, LostFocus;
+/// - Click: the left button pressed and released over the box, also a
+///   locked one.
 /// MaxLength limits what the user types or pastes; text set by code is never
 /// cut. Locked makes the text read-only for the user (KeyPress still fires).
 /// Tab moves the focus and is no KeyPress. After a text set by code the
@@ -85,11 +88,13 @@ class TextBox : public Control {
   std::function<void()> Change;
   std::function<void(int& keyAscii)> KeyPress;
   std::function<void()> GotFocus, LostFocus;
+  std::function<void()> Click;
 
   struct Indexed {
     std::function<void(int index)> Change;
     std::function<void(int index, int& keyAscii)> KeyPress;
     std::function<void(int index)> GotFocus, LostFocus;
+    std::function<void(int index)> Click;
   };
   static void bindIndexed(TextBox& member, const Indexed& shared, int index);
 
@@ -103,6 +108,7 @@ class TextBox : public Control {
   KeyVerdict filterKey(QKeyEvent* event);
   void edited();
   void focusChanged(bool in);
+  void clicked();
 
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* plain_ = nullptr;

@@ -1,5 +1,11 @@
 #include "setup/form2.h"
 
+#include "display/display.h"
+#include "display/form1.h"
+#include "setup/setup.h"
+#include "shell/qvd83.h"
+#include "state/program_state.h"
+
 #include <array>
 
 namespace {
@@ -88,4 +94,156 @@ Form2::Form2() : Form("Form2") {
   Combo8->setWidth(150);
 
   Move(0, 0, FittedWidth, FittedHeight);
+  // These rows keep their designed colour whatever the screen background.
+  for (forms::Label* label : {Label3, Label4, Label7}) label->setBackColor(BackColor());
+
+  Text2.Change = [this](int i) { Text2_Change(i); };
+  Combo5->Click = [this] { Combo5_Change(); };
+  Combo2->Click = [this] { Combo2_Change(); };
+  VScroll2.Change = [this](int i) { VScroll2_Change(i); };
+  Combo4->Click = [this] { Combo4_Click(); };
+  Combo3.Click = [this](int i) { Combo3_Click(i); };
+  Combo1.Click = [this](int i) { Combo1_Click(i); };
+  Combo6->Click = [this] { Combo6_Click(); };
+  Combo7->Click = [this] { Combo7_Click(); };
+  Combo8->Click = [this] { Combo8_Change(); };
+  Unload = [this](int& cancel) { Form_Unload(cancel); };
+}
+
+namespace {
+
+Qvd83& mainWindow() { return forms::Instance<Qvd83>::get(); }
+
+}  // namespace
+
+void SelectListed(forms::ComboBox& list, int index) {
+  if (index >= 0 && index < list.ListCount()) list.setListIndex(index);
+}
+
+void Form2::Text2_Change(int) {
+  ProgramState& s = shared();
+  if (s.Updating == 33) return;
+  Qvd83& main = mainWindow();
+  for (int i = 0; i < 4; ++i) {
+    main.Text6(i).setText(Text2(i).Text());
+    s.TrigWord(i) = Text2(i).Text();
+  }
+  BuildTrigWordMasks();
+  s.ParamChanged = 1;
+}
+
+void Form2::Combo5_Change() {
+  const int index = Combo5->ListIndex();
+  if (index < 0) return;
+  ProgramState& s = shared();
+  s.TrigAndOr(0) = index;
+  Qvd83& main = mainWindow();
+  main.VScroll6->setValue(s.TrigAndOr(0));
+  main.Text7->setText(main.VScroll6->Value() == 0 ? QStringLiteral("AND") : QStringLiteral("OR"));
+}
+
+void Form2::Combo2_Change() {
+  const int index = Combo2->ListIndex();
+  if (index < 0) return;
+  ProgramState& s = shared();
+  s.ParamChanged = 1;
+  static constexpr std::array<std::uint8_t, 5> Sources{0, 1, 2, 6, 8};
+  s.ClockSource = index < static_cast<int>(Sources.size()) ? Sources[index] : static_cast<std::uint8_t>(index);
+}
+
+void Form2::VScroll2_Change(int index) {
+  ProgramState& s = shared();
+  if (s.Updating == 33) return;
+  s.ParamChanged = 1;
+  s.v_tshd(index) = static_cast<std::uint8_t>(VScroll2(index).Value());
+  mainWindow().VScroll1->setValue(s.v_tshd(0));
+  ShowThresholdVolts(index);
+}
+
+// The capture mode does not interrupt an acquisition that waits for its trigger.
+void Form2::Combo4_Click() {
+  ProgramState& s = shared();
+  const int index = Combo4->ListIndex();
+  if (s.Updating == 33 || index < 0) return;
+  mainWindow().VScroll3->setValue(index);
+  s.Capture = static_cast<std::uint8_t>(index);
+  ShowTriggerMode();
+}
+
+void Form2::Combo3_Click(int) {
+  ProgramState& s = shared();
+  const int index = Combo3(0).ListIndex();
+  if (s.Updating == 33 || index < 0) return;
+  const RedrawBatch batch;
+  mainWindow().VScroll4->setValue(index);
+  s.ParamChanged = 1;
+  ApplyMemoryDepth();
+  // No window may stay zoomed out beyond what the new depth fills.
+  const std::int32_t current = s.CurWin;
+  for (int w = 0; w <= s.MaxRec; ++w) {
+    form1* window = s.TimingWin(w);
+    if (window && window->Combo2->ListIndex() > s.MemSizeCode) window->Combo2->setListIndex(s.MemSizeCode);
+  }
+  s.CurWin = current;
+  RedrawTimings();
+}
+
+void Form2::Combo1_Click(int index) {
+  ProgramState& s = shared();
+  if (s.Updating == 33 || Combo1(index).ListIndex() < 0) return;
+  s.Updating = 33;
+  const bool full = IsFullClass(s.MemCode);
+  forms::ComboBox& fullList = Combo1(2);
+  if (full && fullList.ListIndex() >= 0) fullList.setListIndex(LimitedRateIndex(fullList.ListIndex()));
+  s.ParamChanged = 1;
+  if (full && fullList.ListIndex() >= 0) mainWindow().VScroll5->setValue(fullList.ListIndex());
+  ApplySampleRate();
+  ShowCursorTimes();
+  s.Updating = 0;
+}
+
+void Form2::Combo6_Click() {
+  ProgramState& s = shared();
+  const int index = Combo6->ListIndex();
+  if (index < 0) return;
+  s.Updating = 33;
+  s.TrigDelayOn = index;
+  if (s.TrigDelayOn == 1) ApplyMemoryDepth();
+  for (int w = 0; w <= s.MaxRec; ++w) {
+    form1* window = s.TimingWin(w);
+    if (!window) continue;
+    if (s.TrigDelayOn == 1) {
+      // The trigger point now lies before the record, at the delay bar's position.
+      window->HScroll6->setValue(0);
+      s.CursorPos(w, CursorKind::T) = 0;
+      window->HScroll7->setValue(window->HScroll7->Max());
+      s.CursorPos(w, CursorKind::TrigDelay) = window->HScroll7->Value();
+      window->Label8->setCaption(TriggerDelayText(w));
+      window->HScroll6->setValue(0);
+      window->HScroll7->setVisible(true);
+      window->HScroll6->setVisible(false);
+    } else {
+      window->HScroll7->setVisible(false);
+      window->HScroll6->setVisible(true);
+      window->HScroll6->setValue(s.CursorPos(w, CursorKind::T));
+      window->Label8->setCaption(forms::NumText(s.CursorPos(w, CursorKind::T)));
+    }
+  }
+  RedrawTimings();
+  s.Updating = 0;
+}
+
+void Form2::Combo7_Click() { Combo7_Change(); }
+
+void Form2::Combo8_Change() {
+  ProgramState& s = shared();
+  const int index = Combo8->ListIndex();
+  if (s.Updating == 33 || index < 0) return;
+  s.ParamChanged = 1;
+  s.LVDSMODE = static_cast<std::uint8_t>(index);
+  s.LAPorts(LAPortsIndex::LvdsInput) = s.LVDSMODE;
+}
+
+void Form2::Form_Unload(int&) {
+  if (forms::Instance<Qvd83>::loaded()) mainWindow().Parameter_window->setChecked(false);
 }

@@ -11,8 +11,24 @@ class Form2 : public forms::Form {
  public:
   Form2();
 
-  // Applies the channel mode selected in Combo7 (channel_mode.cpp).
+  // Applies the channel mode selected in Combo7 to depth, channel enables,
+  // rate and memory lists, group names, every view's default rows, trigger
+  // masks and drawing (channel_mode.cpp). The settings reader calls it.
   void Combo7_Change();
+
+  // Handlers of the rows. A list that has no entry selected (index -1)
+  // leaves every setting as it is.
+  void Text2_Change(int index);
+  void Combo5_Change();
+  void Combo2_Change();
+  void VScroll2_Change(int index);
+  void Combo4_Click();
+  void Combo3_Click(int index);
+  void Combo1_Click(int index);
+  void Combo6_Click();
+  void Combo7_Click();
+  void Combo8_Change();
+  void Form_Unload(int& cancel);
 
   // The outer size that holds every row, in twips.
   static constexpr double FittedWidth = 7500;

@@ -27,8 +27,10 @@ void BuildTrigWordMasks() {
   ProgramState& s = shared();
   for (int w = 0; w < Words; ++w) {
     for (int c = 0; c < Columns; ++c) s.TrigWordMask(c, w) = DontCare;
-    // Byte j fills the nine columns from 9 (7 - j), channel 8j + 7 first; a
-    // text shorter than eight characters leaves its low channels don't care.
+    // Byte j fills the eight columns from 9 (7 - j), channel 8j + 7 first. Its
+    // text stands for exactly those eight channels: a shorter text leaves its
+    // low channels don't care, a longer one is cut, so no text moves the
+    // columns of another byte.
     for (int j = 0; j < BytesPerWord; ++j) {
       if (s.ChEnable(8 * j) != 1) continue;
       const QString& text = s.TrigWord(BytesPerWord * w + j);

@@ -196,6 +196,8 @@ void Qvd83::connectHandlers() {
                                                                       {windowArrangeIcons, forms::vbArrangeIcons}}};
   for (const auto& [item, arrangement] : arrangements) item->Click = [this, a = arrangement] { Arrange(a); };
   connectFileMenus();
+  connectParameterHandlers();
+  connectViewHandlers();
 }
 
 // ---- Shutdown -----------------------------------------------------------------

@@ -48,6 +48,36 @@ class Qvd83 : public forms::MdiForm {
   void mnuLoaddefaultSetting_Click();
   void mnuAutoSaveSetting_Click();
 
+  // ---- Toolbar parameter boxes and scroll bars (setup/toolbar_params.cpp) ----
+  // The clicks of the value boxes Text1, Text3, Text4, Text5 and Text7.
+  void ValueBox_Click();
+  void VScroll1_Change();
+  void VScroll3_Change();
+  void VScroll4_Change();
+  void VScroll5_Change();
+  void VScroll6_Change();
+  void Text6_Change(int index);
+
+  // ---- View and Timing menus (display/menus.cpp) ----------------------------
+  void Parameter_window_Click();
+  // Shows the parameter window, laid out for the model, exactly while
+  // "&Parameters window" is ticked; the argument is not used.
+  void Parameter_window1(int unused);
+  void munTiming_Click(int index);
+  void munsTATEview_Click();
+  void timingpersistence_Click();
+  void refreshscreen_Click();
+  void displaytime_Click();
+  void displaysample_Click();
+  void displayFrequency_Click();
+  void mnuInternal_Click(int index);
+  void mnurising_Click(int index);
+  void data2timing_Click();
+  void data2timingbyauto_Click();
+  void viewtoolbar_Click();
+  void mnuViewStatusBar_Click();
+  void viewcolorname_Click();
+
   // True while MDIForm_Load runs.
   bool startupRunning() const { return startupRunning_; }
   // True from the main window's QueryUnload on: the program is ending, and
@@ -165,6 +195,8 @@ class Qvd83 : public forms::MdiForm {
   void connectFileMenus();
   // The common dialog's file request; false when cancelled.
   bool chooseFile(bool save, const QString& title, const QString& filter, const QString& name = {});
+  void connectParameterHandlers();  // setup/toolbar_params.cpp
+  void connectViewHandlers();       // display/menus.cpp
 
   // Steps of the start-up (startup.cpp).
   void showTriggerWordZero();

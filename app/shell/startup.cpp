@@ -325,26 +325,9 @@ void Qvd83::setParameterDefaults() {
   s.TrigDelayOn = 0;
 }
 
-// Entries 1 and 2 of the full rate list and of RateMap follow the channel mode.
-void Qvd83::applyChannelModeRates() {
-  struct Rates {
-    const char* entry1;
-    const char* entry2;
-    std::uint8_t code1;
-    std::uint8_t code2;
-  };
-  static constexpr std::array<Rates, 3> ByMode{{{"500MSa(2ns)", "250MSa(4ns)", 1, 3},
-                                                {"500MSa(2ns)", "200MSa(5ns)", 1, 4},
-                                                {"400MSa(2.5ns)", "200MSa(5ns)", 2, 4}}};
-  ProgramState& s = shared();
-  const std::uint8_t mode = s.LAPorts(LAPortsIndex::chmode);
-  if (mode >= ByMode.size()) return;
-  forms::ComboBox& fullList = forms::Instance<Form2>::get().Combo1(2);
-  fullList.setList(1, ByMode[mode].entry1);
-  fullList.setList(2, ByMode[mode].entry2);
-  s.RateMap(1) = ByMode[mode].code1;
-  s.RateMap(2) = ByMode[mode].code2;
-}
+// Entries 1 and 2 of the full rate list and of RateMap follow the channel
+// mode, as the channel-mode change sets them.
+void Qvd83::applyChannelModeRates() { SetModeRateEntries(); }
 
 void Qvd83::showTimingWindows() {
   ProgramState& s = shared();

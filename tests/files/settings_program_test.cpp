@@ -128,7 +128,10 @@ TEST(SettingsReader, ReadThenWrittenAgainGivesTheSameFile)
         {{"LAPorts8 (channelmode)", 0, " 1 "}, {"chmode", 0, " 1 "}, {"clock source", 0, " 6 "},
          {"TrigCh", 0, " 3 "}, {"v_tshd2", 0, " 40 "}, {"Capture", 0, " 1 "}, {"Depth", 0, " 1 "},
          {"Rate0", 0, " 9 "}, {"ABuflen", 0, " 1 "}, {"object", 2, " 1 "}, {"Zoom", 1, " 8 "},
-         {"Adjaddr", 1, " 159 "}, {"CursorT position", 0, " 1000 "}, {"Ch_D5", 2, "clk, \"a\""},
+         {"Adjaddr", 1, " 159 "}, {"CursorT position", 0, " 1000 "},
+         // V1 and V2 are raised to 3 when applied, so the file holds 3 there.
+         {"V1 position", 0, " 3 "}, {"V2  position", 0, " 3 "}, {"V1 position", 1, " 3 "},
+         {"V2  position", 1, " 3 "}, {"Ch_D5", 2, "clk, \"a\""},
          {"User color 3", 0, " 65280 "}, {"Scolor(542)", 0, " 16711680 "}, {"Trans 20", 0, " 7 "},
          {"Trigger word0", 5, "0101XXXX"}, {"Trigger word0", 128 + 5, "0101XXXX"},
          {"tool bar", 0, "True"}, {"status bar", 0, "True"}, {"time", 0, "False"}, {"sample", 0, "True"},

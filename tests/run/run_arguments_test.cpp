@@ -43,6 +43,9 @@ class ScriptedRun : public ::testing::Test {
   void start(const StartupOptions& options = demoMode(), DriverLog::Script script = completeAtOnce) {
     program = std::make_unique<Startup>(options);
     driver = std::make_unique<DriverLog>(std::move(script), Alignment);
+    // The start-up selects "Auto"; a test runs single passes unless it
+    // chooses another capture mode.
+    s().Capture = 0;
   }
   void TearDown() override {
     driver.reset();
