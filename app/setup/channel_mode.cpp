@@ -120,6 +120,22 @@ void SetModeRateEntries() {
   s.RateMap(2) = RatesByMode[mode].code2;
 }
 
+void ApplyStartupChannelMode() {
+  ProgramState& s = shared();
+  LimitChannelMode();
+  const int mode = s.LAPorts(LAPortsIndex::chmode);
+  SetChannelEnable();
+  SetModeRateEntries();
+  forms::Instance<Qvd83>::get().VScroll5->setMax(mode == 2 && hasTwoBoards(s) ? 1 : 27);
+  forms::ComboBox& memory = forms::Instance<Form2>::get().Combo3(0);
+  const int memoryEntry = memory.ListIndex();
+  fillMemoryEntries(memory, s.MemCode, mode);
+  const std::uint8_t updating = std::exchange(s.Updating, 33);
+  if (memoryEntry >= 0 && memoryEntry < memory.ListCount()) memory.setListIndex(memoryEntry);
+  s.Updating = updating;
+  BuildTrigWordMasks();
+}
+
 void Form2::Combo7_Change() {
   ProgramState& s = shared();
   if (s.Updating == 33 || Combo7->ListIndex() < 0) return;

@@ -56,6 +56,12 @@ void BuildTrigWordMasks();
 // current channel mode (channel_mode.cpp).
 void SetModeRateEntries();
 
+// What a channel mode read from the default settings file at start-up needs
+// beyond the rate entries: the channel enables, the memory list's entries and
+// the toolbar rate bar's range follow the mode, and the trigger masks are
+// rebuilt for the new enables. Names and rows stay as the file gives them.
+void ApplyStartupChannelMode();
+
 // The channel mode held in LAPorts as the board class allows it: class 17
 // has mode 0 only, class 18 modes 0 and 1 (channel_mode.cpp).
 void LimitChannelMode();

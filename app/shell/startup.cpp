@@ -325,9 +325,10 @@ void Qvd83::setParameterDefaults() {
   s.TrigDelayOn = 0;
 }
 
-// Entries 1 and 2 of the full rate list and of RateMap follow the channel
-// mode, as the channel-mode change sets them.
-void Qvd83::applyChannelModeRates() { SetModeRateEntries(); }
+// The channel mode the settings file brought: the settings reader's call of
+// the mode change does nothing while the start-up holds Updating, so the
+// enables, the rate entries (with RateMap) and the memory list follow it here.
+void Qvd83::applyChannelModeRates() { ApplyStartupChannelMode(); }
 
 void Qvd83::showTimingWindows() {
   ProgramState& s = shared();

@@ -259,6 +259,31 @@ TEST(SettingsReader, DefaultFileAppliesAtStartUpOnlyWhenAutoSaveWasTicked)
     }
 }
 
+// A channel mode kept in "la7090.ini" comes back at the next start-up with
+// everything that follows the mode: the channel enables, the rate entries and
+// the memory list, not only the mode's number.
+TEST(SettingsReader, ChannelModeOfTheDefaultFileAppliesAtStartUp)
+{
+    Startup program;
+    ProgramState& s = program.state();
+    Qvd83& main = program.main();
+    main.mnuAutoSaveSetting_Click();
+    forms::Instance<Form2>::get().Combo7->setListIndex(2);
+    ASSERT_EQ(s.LAPorts(LAPortsIndex::chmode), 2);
+    const QString memoryEntry = forms::Instance<Form2>::get().Combo3(0).List(1);
+    const QString rateEntry = forms::Instance<Form2>::get().Combo1(2).List(1);
+    EXPECT_THROW(main.fileexit_Click(), ProgramEnded);
+
+    program.reset(StartupOptions());
+    Form2& form2 = forms::Instance<Form2>::get();
+    EXPECT_EQ(s.LAPorts(LAPortsIndex::chmode), 2);
+    for (int c = 0; c < 64; ++c)
+        EXPECT_EQ(s.ChEnable(c), (c < 8 || (c >= 32 && c < 40)) ? 1 : 0) << c;
+    EXPECT_EQ(form2.Combo3(0).List(1), memoryEntry);
+    EXPECT_EQ(form2.Combo1(2).List(1), rateEntry);
+    EXPECT_EQ(s.RateMap(1), 2);
+}
+
 // Closing the main window unloads the timing windows before its own unload
 // writes the file; the windows shown stay shown in it.
 TEST(SettingsWriter, ClosingTheProgramKeepsItsShownWindows)
