@@ -181,6 +181,7 @@ void Qvd83::designToolbar() {
 void Qvd83::connectHandlers() {
   Load = [this] { MDIForm_Load(); };
   Unload = [this](int& cancel) { MDIForm_Unload(cancel); };
+  QueryUnload = [this](int& cancel, int mode) { MDIForm_QueryUnload(cancel, mode); };
   fileexit->Click = [this] { fileexit_Click(); };
   menureset->Click = [this] { menureset_Click(); };
   Timer1->Tick = [this] { Timer1_Timer(); };
@@ -218,6 +219,8 @@ void Qvd83::fileexit_Click() {
   SaveSettingFile(prepareShutdown());
   EndProgram(0);
 }
+
+void Qvd83::MDIForm_QueryUnload(int&, int) { closing_ = true; }
 
 void Qvd83::MDIForm_Unload(int&) {
   ProgramState& s = shared();
@@ -258,6 +261,14 @@ void Qvd83::Timer3_Timer() {
   if (startupRunning_) return;
   shared().AutoTrigDue = 1;
   Timer3->setInterval(0);
+}
+
+// ---- Parameter window -------------------------------------------------------------
+
+void Qvd83::Parameter_window1(int) {
+  Form2& parameters = forms::Instance<Form2>::get();
+  if (Parameter_window->Checked()) parameters.Show();
+  else parameters.Hide();
 }
 
 // ---- Help ---------------------------------------------------------------------------

@@ -35,6 +35,16 @@ class Qvd83 : public forms::MdiForm {
   // True while MDIForm_Load runs.
   bool startupRunning() const { return startupRunning_; }
 
+  // Marks the program as closing before the child windows unload.
+  void MDIForm_QueryUnload(int& cancel, int unloadMode);
+  // True once the main window is closing: the timing windows then leave
+  // their Timing-menu ticks, which the settings file keeps.
+  bool closing() const { return closing_; }
+
+  // Shows the parameter window while "&Parameters window" is ticked, else
+  // hides it; the argument is not used.
+  void Parameter_window1(int unused);
+
   // Menu items and toolbar controls are created in display order by
   // designMenus and designToolbar.
 
@@ -160,6 +170,7 @@ class Qvd83 : public forms::MdiForm {
   // The current timing windows, TimingWin(0) onward; a new start-up deletes them.
   std::vector<std::unique_ptr<form1>> timingWindows_;
   bool startupRunning_ = false;
+  bool closing_ = false;
 };
 
 // The maker's web page, opened by "&Tarvin website".

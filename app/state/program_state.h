@@ -60,6 +60,7 @@ struct ProgramState {
     Table<std::int32_t, 20> CapTime;      // per record: tick count (ms) at the end of its last capture
     Table<std::int32_t, 9> TrigDelayPos;  // per record: pre-trigger count handed to the driver
     Table<std::int32_t, 50, 9> Adjaddr;   // (0, r) first valid sample of record r, (3, r) column offset
+    Table<std::int32_t, 9> AlignedCapTime;  // per record: the CapTime whose alignment Adjaddr(0, r) holds
     Table<std::int32_t, 50, 9> MAdjaddr;  // only stored in and restored from the settings file
     Table<std::int32_t, 150> EndOut;      // read-out result; element 0 = trigger-aligned first sample
     Table<std::int32_t, 20> ReqLen;       // elements 0 to 3 = MemSize before each driver call
