@@ -10,7 +10,11 @@
 // its Tag; everything else lives in the shared per-window tables, and the
 // display procedures reach its controls by name through TimingWin.
 //
-// Every click and change handler starts with enterHandler().
+// Every click and change handler starts with enterHandler(); the mouse
+// handlers skip its Updating test. Both hosting modes have the same handlers
+// (the free window too has the state-list buttons, the row-count bar, the
+// name boxes and the live screen-thumb drag); they differ only in the
+// direction of a pan.
 
 #include "forms/forms.h"
 
