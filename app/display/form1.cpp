@@ -1,5 +1,8 @@
 #include "display/form1.h"
 
+#include "display/display.h"
+#include "display/timing_view.h"
+#include "shell/qvd83.h"
 #include "state/program_state.h"
 
 #include <array>
@@ -43,7 +46,7 @@ constexpr int BarWidth = 113;  // the cursor bars, and the left edge of the trac
 constexpr int TraceTop = 100;
 constexpr int RowPitch = 20;
 constexpr int NameWidth = 56;
-constexpr int LevelWidth = 12;
+constexpr int LevelWidth = 10;  // the level labels stand 10 pixels apart
 
 }  // namespace
 
@@ -53,6 +56,7 @@ form1::form1(forms::MdiForm* mainWindow) : Form("form1", mainWindow) {
   designLayout();
   designLists();
   designColors();
+  connectHandlers();
   Move(0, 0, 16200, 10000);
 }
 
@@ -81,10 +85,11 @@ void form1::designLayout() {
   Picture1->Move(BarWidth, TraceTop, 950, 790);
   VScroll1->Move(NameWidth + 3 * LevelWidth + 2, TraceTop, 17, 390);
   VScroll2->Move(NameWidth + 3 * LevelWidth + 2, TraceTop + 400, 17, 390);
-  ScrollBar1->Move(BarWidth, TraceTop + 792, 850, 15);
-  Command1->Move(0, TraceTop + 792, 20, 20);
-  Command2->Move(20, TraceTop + 792, 20, 20);
-  Command3->Move(40, TraceTop + 792, 20, 20);
+  // The state listing's bar and buttons; the listing places them beside itself.
+  ScrollBar1->Move(0, TraceTop + 792, BarWidth, 15);
+  Command3->Move(0, TraceTop + 807, 20, 20);
+  Command2->Move(0, TraceTop + 827, 20, 20);
+  Command1->Move(0, TraceTop + 847, 20, 20);
 
   for (forms::ScrollBar* bar : {HScroll1, HScroll3, HScroll5, HScroll6, HScroll7, ScrollBar1}) bar->setMax(32767);
   VScroll1->setMax(69);
@@ -188,4 +193,139 @@ bool form1::enterHandler(bool testUpdating) {
   }
   s.CurWin = *w;
   return true;
+}
+
+void form1::connectHandlers() {
+  Combo1->Click = [this] { Combo1_Click(); };
+  Combo2->Click = [this] { Combo2_Click(); };
+  Command1->Click = [this] { Command1_Click(); };
+  Command2->Click = [this] { Command2_Click(); };
+  Command3->Click = [this] { Command3_Click(); };
+  ScrollBar1->Change = [this] { ScrollBar1_Change(); };
+  Text1.Change = [this](int i) { Text1_Change(i); };
+  VScroll1->Change = [this] { VScroll1_Change(); };
+  VScroll2->Change = [this] { VScroll2_Change(); };
+  Resize = [this] { Form_Resize(); };
+  Unload = [this](int& cancel) { Form_Unload(cancel); };
+
+  HScroll1->Change = [this] { HScroll1_Change(); };
+  HScroll1->Scroll = [this] { HScroll1_Scroll(); };
+  // A cursor follows its bar's thumb while it is dragged.
+  for (auto [bar, change] : {std::pair{HScroll3, &form1::HScroll3_Change}, std::pair{HScroll5, &form1::HScroll5_Change},
+                             std::pair{HScroll6, &form1::HScroll6_Change}}) {
+    bar->Change = bar->Scroll = [this, change] { (this->*change)(); };
+  }
+  HScroll7->Change = [this] { HScroll7_Change(); };
+  for (auto [label, click] : {std::pair{Label1, &form1::Label1_Click}, std::pair{Label2, &form1::Label2_Click},
+                              std::pair{Label3, &form1::Label3_Click}, std::pair{Label6, &form1::Label6_Click},
+                              std::pair{Label7, &form1::Label7_Click}, std::pair{Label8, &form1::Label8_Click},
+                              std::pair{Label11, &form1::Label11_Click}}) {
+    label->Click = [this, click] { (this->*click)(); };
+  }
+
+  Picture1->MouseDown = [this](int b, int sh, float x, float y) { Picture1_MouseDown(b, sh, x, y); };
+  Picture1->MouseMove = [this](int b, int sh, float x, float y) { Picture1_MouseMove(b, sh, x, y); };
+  Picture1->MouseUp = [this](int b, int sh, float x, float y) { Picture1_MouseUp(b, sh, x, y); };
+  MouseDown = [this](int b, int sh, float x, float y) { Form_MouseDown(b, sh, x, y); };
+  MouseMove = [this](int b, int sh, float x, float y) { Form_MouseMove(b, sh, x, y); };
+}
+
+// ---- Zoom lists ----------------------------------------------------------------
+
+void form1::Combo1_Click() {
+  if (!enterHandler()) return;
+  ProgramState& s = shared();
+  s.ViewObject(s.CurWin) = static_cast<std::uint8_t>(Combo1->ListIndex());
+  Combo2_Click();
+}
+
+void form1::Combo2_Click() {
+  if (!enterHandler()) return;
+  ApplyZoom();
+}
+
+// ---- State listing -----------------------------------------------------------
+
+// The listing starts at cursor `kind` of the window the tag names, also while
+// a procedure is changing controls.
+void form1::stateListTo(int kind) {
+  const int w = forms::CLng(forms::Val(Tag()));
+  ScrollBar1->setValue(shared().CursorPos(w, kind));
+  RedrawTimings();
+}
+
+void form1::Command1_Click() { stateListTo(CursorKind::T); }
+void form1::Command2_Click() { stateListTo(CursorKind::B); }
+void form1::Command3_Click() { stateListTo(CursorKind::A); }
+
+void form1::ScrollBar1_Change() { RedrawTimings(); }
+
+// ---- Rows and names ------------------------------------------------------------
+
+// Every shown window takes its rows' names from its own boxes: box j names the
+// j-th row the window shows.
+void form1::Text1_Change(int) {
+  ProgramState& s = shared();
+  if (s.Updating == 33) return;
+  const Qvd83& main = forms::Instance<Qvd83>::get();
+  for (int k = 0; k <= s.MaxRec; ++k) {
+    form1* window = s.TimingWin(k);
+    if (!window || !main.munTiming(k).Checked()) continue;
+    const std::vector<display::ShownRow> rows = display::shownRows(s, *window, k);
+    for (std::size_t j = 0; j < rows.size(); ++j) s.ChName(k, rows[j].row) = window->Text1(int(j)).Text();
+  }
+}
+
+void form1::VScroll1_Change() {
+  if (!enterHandler()) return;
+  ProgramState& s = shared();
+  s.Updating = 33;
+  const int lastRow = s.MaxCh + 6;
+  if (forms::Instance<Qvd83>::get().munsTATEview->Checked() && VScroll1->Value() + VScroll2->Value() > lastRow) {
+    VScroll2->setValue(lastRow - VScroll1->Value());
+  }
+  s.CursorPos(s.CurWin, CursorKind::FirstRow) = VScroll1->Value();
+  s.CursorPos(s.CurWin, CursorKind::RowsShown) = VScroll2->Value();
+  LayoutChannelLabels();
+  RedrawTimings();
+  s.Updating = 0;
+}
+
+void form1::VScroll2_Change() {
+  if (!enterHandler()) return;
+  ProgramState& s = shared();
+  s.Updating = 33;
+  if (VScroll1->Value() + VScroll2->Value() > s.MaxCh) {
+    VScroll1->setValue(VScroll2->Value() > s.MaxCh ? 0 : s.MaxCh - VScroll2->Value());
+  }
+  s.CursorPos(s.CurWin, CursorKind::FirstRow) = VScroll1->Value();
+  s.CursorPos(s.CurWin, CursorKind::RowsShown) = VScroll2->Value();
+  LayoutChannelLabels();
+  RedrawTimings();
+  s.Updating = 0;
+}
+
+// ---- Window --------------------------------------------------------------------
+
+void form1::Form_Resize() {
+  if (!index()) {
+    Hide();
+    return;
+  }
+  const double width = ScaleWidth() - Picture1->Left();
+  if (width > 0) Picture1->setWidth(width);
+}
+
+// The window's settings stay in the shared tables. Its Timing-menu item loses
+// its tick, except while the main window closes: the settings file written at
+// the end keeps the windows that were shown.
+void form1::Form_Unload(int&) {
+  const std::optional<int> w = index();
+  if (!w) {
+    Hide();
+    return;
+  }
+  Qvd83& main = forms::Instance<Qvd83>::get();
+  if (!main.closing()) main.munTiming(forms::CByte(*w)).setChecked(false);
+  shared().CurWin = 0;
 }

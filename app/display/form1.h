@@ -10,7 +10,11 @@
 // its Tag; everything else lives in the shared per-window tables, and the
 // display procedures reach its controls by name through TimingWin.
 //
-// Every click and change handler starts with enterHandler().
+// Every click and change handler starts with enterHandler(); the mouse
+// handlers skip its Updating test. Both hosting modes have the same handlers
+// (the free window too has the state-list buttons, the row-count bar, the
+// name boxes and the live screen-thumb drag); they differ only in the
+// direction of a pan.
 
 #include "forms/forms.h"
 
@@ -32,6 +36,46 @@ class form1 : public forms::Form {
   // window without an index, which hides itself; otherwise CurWin is set to
   // the window's index and the handler goes on.
   bool enterHandler(bool testUpdating = true);
+
+  // A child of the main window; else a free window. The two differ only in
+  // the direction of a pan in the trace area.
+  bool isChild() const { return mdiParent() != nullptr; }
+
+  // ---- Zoom, state listing, rows, names (form1.cpp) ------------------------
+  void Combo1_Click();
+  // Public: applies this window's zoom.
+  void Combo2_Click();
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void ScrollBar1_Change();
+  void Text1_Change(int index);
+  void VScroll1_Change();
+  void VScroll2_Change();
+  void Form_Resize();
+  void Form_Unload(int& cancel);
+
+  // ---- Screen, cursor and trigger-delay bars, jump labels (form1_bars.cpp)
+  void HScroll1_Change();
+  void HScroll1_Scroll();
+  void HScroll3_Change();
+  void HScroll5_Change();
+  void HScroll6_Change();
+  void HScroll7_Change();
+  void Label1_Click();
+  void Label2_Click();
+  void Label3_Click();
+  void Label6_Click();
+  void Label7_Click();
+  void Label8_Click();
+  void Label11_Click();
+
+  // ---- Mouse (form1_mouse.cpp); buttons 1 left, 2 right; x, y in pixels --
+  void Picture1_MouseDown(int button, int shift, float x, float y);
+  void Picture1_MouseMove(int button, int shift, float x, float y);
+  void Picture1_MouseUp(int button, int shift, float x, float y);
+  void Form_MouseDown(int button, int shift, float x, float y);
+  void Form_MouseMove(int button, int shift, float x, float y);
 
   forms::PictureBox* Picture1 = new forms::PictureBox(*this, "Picture1");
   forms::ScrollBar* HScroll1 = new forms::ScrollBar(*this, "HScroll1", Qt::Horizontal);
@@ -75,6 +119,19 @@ class form1 : public forms::Form {
   void designLists();
   void designRows();
   void designColors();
+  void connectHandlers();
+
+  // Shared by the cursor bars: the store, redraw and read-out of cursor
+  // `kind` (A, B or T) whose bar is `bar` and read-out `readout`; the
+  // trigger-delay bar HScroll7 stores the delay for the trigger cursor.
+  void cursorBarChanged(int kind, forms::ScrollBar& bar, forms::Label& readout);
+  // After a cursor bar's value is stored: redraw, the cursor, the read-outs.
+  void showMovedCursor(int kind);
+  // Brings cursor `kind` `pixels` into the screen through its bar.
+  void cursorToScreen(forms::ScrollBar& bar, int pixels);
+  // Scrolls the view so that what zoom object `object` names is in it.
+  void zoomTo(int object);
+  void stateListTo(int kind);
 };
 
 // The free-window hosting mode is the same class.

@@ -4,8 +4,19 @@
 // and trigger cursors consistent with each other.
 
 #include "display/display.h"
+#include "display/form1.h"
+#include "display/timing_view.h"
 #include "shell/qvd83.h"
 #include "state/program_state.h"
+
+namespace {
+
+// The part of a caption the redraw keeps: "timing view  0 " is 15 long.
+constexpr int KeptCaption = 15;
+// While a drag is processed a window is redrawn only after this many moves.
+constexpr int DragMovesPerRedraw = 20;
+
+}  // namespace
 
 void RedrawTimings() {
   if (RedrawBatch::defer()) return;
@@ -21,8 +32,60 @@ void RedrawTimings() {
   s.Updating = 0;  // also when a caller had set it
 }
 
-void RefreshTimingView() {}
+void RefreshTimingView() {
+  ProgramState& s = shared();
+  if (s.Dragging != 0 && !(s.Dragging == 1 && s.DragMoves > DragMovesPerRedraw)) return;
+  const int w = s.CurWin;
+  form1& window = *s.TimingWin(w);
+  const Qvd83& main = forms::Instance<Qvd83>::get();
+  // With neither assignment ticked every window shows record 0.
+  const bool assigned = main.data2timing->Checked() || main.data2timingbyauto->Checked();
+  const std::int32_t capTime = s.CapTime(assigned ? s.WinRec(w) : 0);
+  window.setCaption(window.Caption().left(KeptCaption) + "   time of last data=" + forms::Str(capTime) + "ms");
+  s.DrawWidth = forms::CLng(window.ScaleWidth() - window.Picture1->Left() - 2);
+  {
+    // The traces, the listing and the cursors reach the screen in one repaint.
+    display::ViewSurface surface(*window.Picture1);
+    DrawTimingView();
+    DrawCursorA(w);
+    DrawCursorB(w);
+    DrawCursorT(w);
+  }
+  DrawScreenMarker(w);
+  s.DragMoves = 0;
+}
 
-void SyncTimingCursors() {}
+// While the windows share one record, moving the trigger cursor (or the
+// trigger delay) in one moves it in all.
+void SyncTimingCursors() {
+  ProgramState& s = shared();
+  s.Updating = 33;
+  if (!forms::Instance<Qvd83>::get().data2timing->Checked()) {
+    const bool delay = s.TrigDelayOn != 0;
+    forms::ScrollBar* form1::*bar = delay ? &form1::HScroll7 : &form1::HScroll6;
+    const int kind = delay ? CursorKind::TrigDelay : CursorKind::T;
+    const form1& current = *s.TimingWin(s.CurWin);
+    const std::int32_t value = (current.*bar)->Value();
+    const QString caption = current.Label8->Caption();
+    const std::int32_t position = s.CursorPos(s.CurWin, kind);
+    for (int w = 0; w <= s.MaxRec; ++w) {
+      s.CursorPos(w, kind) = position;
+      form1& window = *s.TimingWin(w);
+      (window.*bar)->setValue(value);
+      window.Label8->setCaption(caption);
+    }
+  }
+  s.Updating = 0;
+}
 
-void AssignAutoData() {}
+// Window MaxRec shows the record the next capture fills, the windows below it
+// the records captured before, the oldest in window 0.
+void AssignAutoData() {
+  ProgramState& s = shared();
+  if (!forms::Instance<Qvd83>::get().data2timingbyauto->Checked()) return;
+  std::int32_t n = s.NextRec >= s.MaxRec ? -1 : s.NextRec;
+  for (int w = 0; w <= s.MaxRec; ++w) {
+    s.WinRec(w) = n + 1;
+    if (++n >= s.MaxRec) n = -1;
+  }
+}

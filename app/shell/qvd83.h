@@ -85,6 +85,7 @@ class Qvd83 : public forms::MdiForm {
   // the exit write stores.
   bool closing() const { return closing_; }
 
+
   // Menu items and toolbar controls are created in display order by
   // designMenus and designToolbar.
 

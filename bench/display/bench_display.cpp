@@ -8,7 +8,8 @@
 //                                  without its repaint
 //                                  vs memchr over every sample in view
 //   the texts of a state listing   vs the picture's own Print
-// Goal: the whole window under 16 ms.
+// Goal: the whole window under 16 ms. Whole windows of a started program are
+// in bench_window.cpp.
 #include "display/surface.h"
 #include "forms/forms.h"
 #include "out7090.h"
@@ -338,6 +339,8 @@ BENCHMARK(BM_StateListingTexts_PicturePrint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+void endWindowProgram();  // bench_window.cpp
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -346,6 +349,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   windowSlot().reset();
+  endWindowProgram();
   forms::unloadAll();
   return 0;
 }

@@ -48,8 +48,9 @@ TEST_P(HandlerFrame, ReturnsHidesOrSetsTheCurrentWindow) {
   StateScope scope;
   ProgramState& s = scope.get();
   form1 window;
+  window.setTag("3");
+  window.Show();  // a window without an index would hide itself at once
   window.setTag(c.tag);
-  window.Show();
   s.Updating = c.updating;
   s.CurWin = 9;
   EXPECT_EQ(window.enterHandler(c.testUpdating), c.proceeds);
