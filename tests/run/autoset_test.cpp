@@ -5,7 +5,7 @@
 #include "shell/qvd83.h"
 #include "support/startup.h"
 
-#include "driver_log.h"
+#include "support/driver_log.h"
 
 #include <gtest/gtest.h>
 

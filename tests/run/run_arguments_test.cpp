@@ -3,7 +3,7 @@
 // entering flag, the pre-trigger count in trigger-delay mode, the record of
 // each pass, and the auto-save series that follows each read-out.
 
-#include "driver_log.h"
+#include "support/driver_log.h"
 
 #include "display/form1.h"
 #include "setup/setup.h"

@@ -3,7 +3,7 @@
 // and "Auto", a settings change and the user's buttons during a wait, and a
 // Reset or the program's end while a capture waits.
 
-#include "driver_log.h"
+#include "support/driver_log.h"
 
 #include "la7090_sim.h"
 #include "setup/setup.h"

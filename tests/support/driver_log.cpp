@@ -1,4 +1,4 @@
-#include "driver_log.h"
+#include "support/driver_log.h"
 
 #include "forms/forms.h"
 #include "shell/binding.h"
