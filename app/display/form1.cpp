@@ -48,6 +48,12 @@ constexpr int RowPitch = 20;
 constexpr int NameWidth = 56;
 constexpr int LevelWidth = 10;  // the level labels stand 10 pixels apart
 
+// The trigger-delay bar counts samples in delay blocks of 512: its maximum
+// stands for 32767 blocks, the largest pre-trigger count the capture start
+// takes, so the memory depth's minimum of 102 or 612 blocks lies well below
+// it and a bar at that minimum arms 100 blocks.
+constexpr std::int32_t DelayBarMax = 32767 * 512;
+
 }  // namespace
 
 form1::form1(forms::MdiForm* mainWindow) : Form("form1", mainWindow) {
@@ -91,7 +97,8 @@ void form1::designLayout() {
   Command2->Move(0, TraceTop + 827, 20, 20);
   Command1->Move(0, TraceTop + 847, 20, 20);
 
-  for (forms::ScrollBar* bar : {HScroll1, HScroll3, HScroll5, HScroll6, HScroll7, ScrollBar1}) bar->setMax(32767);
+  for (forms::ScrollBar* bar : {HScroll1, HScroll3, HScroll5, HScroll6, ScrollBar1}) bar->setMax(32767);
+  HScroll7->setMax(DelayBarMax);
   VScroll1->setMax(69);
   VScroll2->setMax(69);
 

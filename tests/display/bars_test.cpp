@@ -19,10 +19,7 @@ class BarsTest : public ::testing::Test {
     silently([&] { w0.Combo2->setListIndex(step); });
     s.ZoomFactor(0) = float(w0.Combo2->ItemData(step) / 1000.0);
   }
-  void screenAt(std::int32_t start) {
-    silently([&] { w0.HScroll1->setValue(start); });
-    s.CursorPos(0, CursorKind::FirstSample) = start;
-  }
+  void screenAt(std::int32_t start) { p.screenAt(0, start); }
 
   display_test::Program p;
   ProgramState& s = p.s;
@@ -83,14 +80,12 @@ INSTANTIATE_TEST_SUITE_P(Guard, CursorBarBusy,
 
 TEST_F(BarsTest, TheTriggerDelayShowsHowFarTheTriggerLiesBeforeTheRecord) {
   s.TrigDelayOn = 1;
-  silently([&] {
-    w0.HScroll7->setMax(1000);
-    w0.HScroll7->setValue(500);
-  });
-  w0.HScroll7->setValue(1000);
+  const std::int32_t max = w0.HScroll7->Max();
+  silently([&] { w0.HScroll7->setValue(max - 500); });
+  w0.HScroll7->setValue(max);
   EXPECT_EQ(w0.Label8->Caption(), "-284");
-  EXPECT_EQ(s.CursorPos(0, CursorKind::TrigDelay), 1000);
-  w0.HScroll7->setValue(999);
+  EXPECT_EQ(s.CursorPos(0, CursorKind::TrigDelay), max);
+  w0.HScroll7->setValue(max - 1);
   EXPECT_EQ(w0.Label8->Caption(), "-285");
 }
 

@@ -139,13 +139,14 @@ TEST(SyncTimingCursors, TheTriggerCursorOrDelayOfOneWindowGoesToAllWhileTheyShar
     fresh.main().data2timing->setChecked(c.byPoint);
     st.TrigDelayOn = c.delayMode;
     form1& first = fresh.window(1);
+    const std::int32_t delay = first.HScroll7->Max() - 650;  // within the delay bar's range
     silently([&] {
       first.HScroll6->setValue(700);
-      first.HScroll7->setValue(650);
+      first.HScroll7->setValue(delay);
       first.Label8->setCaption("moved");
     });
     st.CursorPos(1, CursorKind::T) = 700;
-    st.CursorPos(1, CursorKind::TrigDelay) = 650;
+    st.CursorPos(1, CursorKind::TrigDelay) = delay;
     st.CurWin = 1;
     SyncTimingCursors();
     const bool copied = !c.byPoint;
@@ -155,8 +156,8 @@ TEST(SyncTimingCursors, TheTriggerCursorOrDelayOfOneWindowGoesToAllWhileTheyShar
         EXPECT_EQ(other.HScroll6->Value() == 700, copied) << w;
         EXPECT_EQ(st.CursorPos(w, CursorKind::T) == 700, copied) << w;
       } else {
-        EXPECT_EQ(other.HScroll7->Value(), 650) << w;
-        EXPECT_EQ(st.CursorPos(w, CursorKind::TrigDelay), 650) << w;
+        EXPECT_EQ(other.HScroll7->Value(), delay) << w;
+        EXPECT_EQ(st.CursorPos(w, CursorKind::TrigDelay), delay) << w;
         EXPECT_NE(other.HScroll6->Value(), 700) << w;
       }
       EXPECT_EQ(other.Label8->Caption() == "moved", copied) << w;

@@ -223,6 +223,8 @@ TEST(MemoryDepth, EveryEntryByBoardClassAndMode) {
       }
       EXPECT_EQ(window.HScroll7->LargeChange(), 10240);
       EXPECT_EQ(window.HScroll7->Min(), (c.entry == 0 ? 102 : 612) * 512);
+      // The delay bar runs up from that minimum: its maximum, the delay of 284, lies above it.
+      EXPECT_LT(window.HScroll7->Min(), window.HScroll7->Max());
     }
   }
 }
