@@ -33,10 +33,7 @@ class MouseTest : public ::testing::Test {
     s.CursorPos(0, CursorKind::T) = t;
     RedrawTimings();  // the markers follow
   }
-  void screenAt(std::int32_t start) {
-    silently([&] { w0.HScroll1->setValue(start); });
-    s.CursorPos(0, CursorKind::FirstSample) = start;
-  }
+  void screenAt(std::int32_t start) { p.screenAt(0, start); }
   QWidget* traces() const { return w0.Picture1->widget(); }
   QWidget* surface() const { return w0.host(); }
   void press(QWidget* on, QPointF at, Qt::MouseButton button = Qt::LeftButton) {

@@ -44,6 +44,9 @@ class Program {
     for (int w = 0; w <= s.MaxRec; ++w) {
       window(w).VScroll1->setMax(s.MaxCh + 6);  // as the Timing menu sets it
       window(w).Combo2->setListIndex(5);        // "Magnify 1", with Updating 0: the zoom applies
+      // The start-up's zoom keeps cursor T 300 pixels into the screen; the
+      // tests start with the screen at the record's first sample.
+      screenAt(w, 0);
     }
     QApplication::processEvents();
   }
@@ -63,6 +66,15 @@ class Program {
         bar->setMax(length - 1);
       }
     }
+  }
+
+  // The first sample window w shows, put there without its bar's handling.
+  void screenAt(int w, std::int32_t start) {
+    const std::uint8_t updating = s.Updating;
+    s.Updating = 33;
+    window(w).HScroll1->setValue(start);
+    s.Updating = updating;
+    s.CursorPos(w, CursorKind::FirstSample) = start;
   }
 
   // Ticks Timing-menu item w and shows the window, as the menu does.
