@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "display/timing_view.h"
 #include "shell/shell.h"
+#include "support/driver_log.h"
 
 #include <gtest/gtest.h>
 
@@ -245,23 +246,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Alignment and positions --------------------------------------------------------
 
+// The acquisition run stores the alignment of a capture with the record it
+// fills; the drawing of a window takes its record's own.
 TEST_F(DrawTimingViewTest, EachRecordKeepsTheAlignmentOfItsOwnCapture) {
+  p.main().data2timing->setChecked(true);  // each window shows its own record
+  s.WinRec(0) = 0;
+  s.WinRec(1) = 1;
+  const auto capture = [&](int window, std::int32_t alignment) {
+    const o7090::test::DriverLog driver([](int, int) { return std::uint8_t(3); }, alignment);
+    s.Capture = 0;  // "Single"
+    s.CurWin = window;
+    o7090::test::click(p.main(), "go");
+    s.CurWin = 0;
+  };
   const auto drawnFrom = [&] {
     DrawLaLog log;
     RedrawTimings();
     return log.calls.at(0).firstSample - s.CursorPos(0, CursorKind::FirstSample);
   };
-  s.CapTime(0) = 500;  // record 0 captured, aligned at 12
-  s.EndOut(0) = 12;
+  capture(0, 12);  // into record 0, shown in window 0
   EXPECT_EQ(drawnFrom(), 12);
-  s.CapTime(1) = 600;  // then record 1, aligned at 30
-  s.EndOut(0) = 30;
+  capture(1, 30);  // into record 1
+  EXPECT_EQ(s.Adjaddr(0, 1), 30);
   EXPECT_EQ(drawnFrom(), 12);
   s.Adjaddr(0, 0) = 7;  // a settings file restores record 0's
   EXPECT_EQ(drawnFrom(), 7);
-  s.CapTime(0) = 700;  // record 0 captured again
-  s.EndOut(0) = 40;
+  capture(0, 40);  // record 0 captured again
   EXPECT_EQ(drawnFrom(), 40);
+  EXPECT_EQ(s.Adjaddr(0, 1), 30);
+  s.WinRec(0) = 1;  // window 0 now shows record 1
+  EXPECT_EQ(drawnFrom(), 30);
 }
 
 TEST_F(DrawTimingViewTest, NoPositionOutsideTheRecordReachesALibrary) {
