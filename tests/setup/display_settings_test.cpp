@@ -32,6 +32,9 @@ TEST(Layout, ShownWindowsGetTheFixedArrangement) {
     window.Label6->Move(5, 5);
     s.CursorPos(w, CursorKind::A) = 40000000;  // beyond the bar: lowered to its end
     s.CursorPos(w, CursorKind::B) = -5;        // below it: passed through
+    // Eleven rows shown: the row labels re-place only the name boxes of
+    // slots 0 to 10, so box 37 keeps the place the layout gives it.
+    s.CursorPos(w, CursorKind::RowsShown) = 10;
   }
   ArrangeTimingView(1);
 
@@ -404,7 +407,10 @@ TEST(Menus, StateListingSetsTheRowWindow) {
   EXPECT_TRUE(window.ScrollBar1->Visible());
   main.munsTATEview_Click();
   EXPECT_EQ(window.VScroll2->Value(), 69);
-  EXPECT_EQ(window.VScroll1->Value(), 23);
+  // The menu leaves the first-row bar alone, but the row-count bar's own
+  // handling, which the menu runs unguarded, brings it back to row 0: 69 rows
+  // are more than MaxCh.
+  EXPECT_EQ(window.VScroll1->Value(), 0);
   EXPECT_EQ(window.Height(), frameTwips(10000));
   EXPECT_EQ(window.Picture1->Height(), 600);
   EXPECT_FALSE(window.Command1->Visible());
