@@ -1,7 +1,7 @@
 // A memory-depth change and a channel-mode change on the started program
 // with ten timing windows shown, each of whose screen and cursor bars ends
-// its change in a redraw of every shown window, as the timing window's own
-// bar handling does. Before each change the cursors of every window are put
+// its change in a redraw of every shown window (the timing window's own bar
+// handling). Before each change the cursors of every window are put
 // beyond the record the change leaves, so that every window's bars move.
 // Side by side, the baseline: the same change followed by one redraw of
 // every shown window per bar write that asked for one, which is what the
@@ -24,7 +24,8 @@
 namespace {
 
 // The started program with ten records and every window shown; every bar
-// write of a timing window that reaches its handler asks for a redraw.
+// write of a timing window that reaches its handler is counted as a request
+// for a redraw, which the handler makes.
 class TenWindows {
  public:
   TenWindows() {
@@ -41,9 +42,8 @@ class TenWindows {
       for (forms::ScrollBar* bar : {window.HScroll1, window.HScroll3, window.HScroll5, window.HScroll6}) {
         auto previous = bar->Change;
         bar->Change = [this, previous] {
-          if (previous) previous();
+          previous();
           ++requests_;
-          RedrawTimings();
         };
       }
     }
