@@ -229,6 +229,9 @@ void Form2::Combo6_Click() {
       window->Label8->setCaption(forms::NumText(s.CursorPos(w, CursorKind::T)));
     }
   }
+  // The A-T and B-T read-outs measure from the reference just set: the
+  // delay bar's position or the trigger cursor.
+  ShowCursorTimes();
   RedrawTimings();
   s.Updating = 0;
 }

@@ -287,6 +287,8 @@ TEST(ParameterWindow, DelayRowSwapsTheTriggerBarForTheDelayBar) {
     EXPECT_EQ(window.Label8->Caption(), "-284");
     EXPECT_TRUE(window.HScroll7->Visible());
     EXPECT_FALSE(window.HScroll6->Visible());
+    // The trigger lies 256 samples before the record: A-T is 80 + 256 samples of 50 ns.
+    EXPECT_EQ(window.Label18->Caption(), "16.8uS");
   }
   s.CursorPos(1, CursorKind::T) = 444;
   form2.Combo6->setListIndex(0);
@@ -296,6 +298,7 @@ TEST(ParameterWindow, DelayRowSwapsTheTriggerBarForTheDelayBar) {
   EXPECT_TRUE(window.HScroll6->Visible());
   EXPECT_EQ(window.HScroll6->Value(), 444);
   EXPECT_EQ(window.Label8->Caption(), "444");
+  EXPECT_EQ(window.Label18->Caption(), "-18.2uS");  // from cursor T again
 }
 
 TEST(ParameterWindow, MemoryRowLimitsTheZoomToWhatTheDepthFills) {
