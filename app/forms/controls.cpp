@@ -179,8 +179,14 @@ QString TextBox::Text() const { return line_ ? line_->text() : plain_->toPlainTe
 void TextBox::setText(const QString& text) {
   if (text == Text()) return;
   ++quiet_;
-  if (line_) line_->setText(text);
-  else plain_->setPlainText(text);
+  // A text set by code shows from its start, the insertion point before its
+  // first character (Qt would put it at the end and scroll the start away).
+  if (line_) {
+    line_->setText(text);
+    line_->setCursorPosition(0);
+  } else {
+    plain_->setPlainText(text);
+  }
   --quiet_;
   raise(Change);
 }

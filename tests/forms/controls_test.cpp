@@ -175,6 +175,7 @@ TEST_F(ControlsTest, TextBoxMaxLengthAndLockedLimitTheUserOnly) {
 TEST_F(ControlsTest, TextBoxSelection) {
   auto* t = new TextBox(form, "Text1");
   t->setText("hello world");
+  EXPECT_EQ(t->SelStart(), 0);  // a text set by code shows from its start
   t->setSelStart(6);
   t->setSelLength(5);
   EXPECT_EQ(t->SelStart(), 6);
