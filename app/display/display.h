@@ -13,6 +13,7 @@
 namespace forms {
 class Label;
 }
+class form1;
 
 // ---- Redraw and record rotation (redraw.cpp, draw_view.cpp) ---------------
 
@@ -82,6 +83,10 @@ void LayoutChannelLabels();
 void ShowVbarData();
 // Lays out every shown timing window; `window` stays the current one (layout.cpp).
 void ArrangeTimingView(int window);
+// Pushes window w's stored cursor, first-sample and row positions into its
+// bars and read-outs (a position beyond its bar's end is lowered to it) and
+// selects its stored view and zoom entries (layout.cpp).
+void ShowStoredPositions(form1& window, int w);
 // Applies Scolor to the parameter window and every shown timing window (colors.cpp).
 void ApplyColors();
 // Captions of the Timing menu and of the parameter window's rows (menus.cpp).

@@ -64,9 +64,27 @@ void placeControls(form1& window, double extra) {
   }
 }
 
-// The stored positions into the bars, labels and lists; a position beyond
-// its bar's end is lowered to it.
-void showStoredPositions(ProgramState& s, form1& window, int w) {
+void placeNameBoxes(const ProgramState& s, form1& window) {
+  const int last = std::min(s.MaxCh + 6, form1::Rows - 1);
+  for (int k = 0; k <= last; ++k) window.Text1(k).Move(0, window.Picture1->Top() + NamePitch * k);
+  for (int k = 8; k <= std::min(s.MaxCh, last); ++k) window.Text1(k).setVisible(true);
+}
+
+// The trigger position as the window's bar holds it.
+void readTriggerBack(ProgramState& s, form1& window, int w) {
+  if (s.TrigDelayOn == 0) {
+    s.CursorPos(w, CursorKind::T) = window.HScroll6->Value();
+    window.Label8->setCaption(forms::NumText(s.CursorPos(w, CursorKind::T)));
+  } else {
+    s.CursorPos(w, CursorKind::TrigDelay) = window.HScroll7->Value();
+    window.Label8->setCaption(TriggerDelayText(w));
+  }
+}
+
+}  // namespace
+
+void ShowStoredPositions(form1& window, int w) {
+  ProgramState& s = shared();
   const struct {
     int kind;
     forms::ScrollBar* bar;
@@ -86,25 +104,6 @@ void showStoredPositions(ProgramState& s, form1& window, int w) {
   SelectListed(*window.Combo1, s.ViewObject(w));
   SelectListed(*window.Combo2, s.Zoom(w));
 }
-
-void placeNameBoxes(const ProgramState& s, form1& window) {
-  const int last = std::min(s.MaxCh + 6, form1::Rows - 1);
-  for (int k = 0; k <= last; ++k) window.Text1(k).Move(0, window.Picture1->Top() + NamePitch * k);
-  for (int k = 8; k <= std::min(s.MaxCh, last); ++k) window.Text1(k).setVisible(true);
-}
-
-// The trigger position as the window's bar holds it.
-void readTriggerBack(ProgramState& s, form1& window, int w) {
-  if (s.TrigDelayOn == 0) {
-    s.CursorPos(w, CursorKind::T) = window.HScroll6->Value();
-    window.Label8->setCaption(forms::NumText(s.CursorPos(w, CursorKind::T)));
-  } else {
-    s.CursorPos(w, CursorKind::TrigDelay) = window.HScroll7->Value();
-    window.Label8->setCaption(TriggerDelayText(w));
-  }
-}
-
-}  // namespace
 
 void ArrangeTimingView(int window) {
   ProgramState& s = shared();
@@ -126,7 +125,7 @@ void ArrangeTimingView(int window) {
         timing->Picture1->setWidth(timing->ScaleWidth() - timing->Picture1->Left());
       }
       placeControls(*timing, extra);
-      showStoredPositions(s, *timing, w);
+      ShowStoredPositions(*timing, w);
       placeNameBoxes(s, *timing);
     }
     readTriggerBack(s, *timing, w);

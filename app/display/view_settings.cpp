@@ -19,30 +19,11 @@ namespace {
 constexpr std::int32_t FirstLevelPosition = 3;
 
 void showStoredView(ProgramState& s, form1& window, int w) {
-  const struct {
-    int kind;
-    forms::ScrollBar* bar;
-    forms::Label* label;
-  } positions[] = {{CursorKind::A, window.HScroll3, window.Label6},
-                   {CursorKind::B, window.HScroll5, window.Label7},
-                   {CursorKind::T, window.HScroll6, window.Label8},
-                   {CursorKind::FirstSample, window.HScroll1, window.Label12}};
-  for (const auto& p : positions) {
-    std::int32_t& position = s.CursorPos(w, p.kind);
-    if (p.bar->Max() < position) position = p.bar->Max();
-  }
-  for (const auto& p : positions) {
-    p.bar->setValue(s.CursorPos(w, p.kind));
-    p.label->setCaption(forms::NumText(s.CursorPos(w, p.kind)));
-  }
   for (int kind : {CursorKind::V1, CursorKind::V2}) {
     std::int32_t& position = s.CursorPos(w, kind);
     if (position < FirstLevelPosition) position = FirstLevelPosition;
   }
-  window.VScroll1->setValue(s.CursorPos(w, CursorKind::FirstRow));
-  window.VScroll2->setValue(s.CursorPos(w, CursorKind::RowsShown));
-  SelectListed(*window.Combo1, s.ViewObject(w));
-  SelectListed(*window.Combo2, s.Zoom(w));
+  ShowStoredPositions(window, w);
 
   const std::int32_t current = s.CurWin;
   s.CurWin = w;

@@ -44,10 +44,10 @@ FakePort::~FakePort()
     installEmptyPortBus();
 }
 
-void FakePort::addBoard(const BoardSpec &spec)
+void FakePort::addBoard(const BoardSpec &board)
 {
-    board_ = spec;
-    addPort(spec.base);
+    board_ = board;
+    addPort(board.base);
 }
 
 void FakePort::clear()

@@ -40,7 +40,7 @@ public:
 
     // A printer port whose data register reads back what was written.
     void addPort(uint16_t base) { latch_[base] = 0xFF; }
-    void addBoard(const BoardSpec &spec);
+    void addBoard(const BoardSpec &board);
 
     const std::vector<Access> &accesses() const { return accesses_; }
     const std::vector<Cycle> &cycles() const { return cycles_; }
