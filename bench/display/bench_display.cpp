@@ -14,6 +14,8 @@
 #include "forms/forms.h"
 #include "out7090.h"
 
+#include "common/qt_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -342,14 +344,8 @@ BENCHMARK(BM_StateListingTexts_PicturePrint)->Unit(benchmark::kMicrosecond);
 void endWindowProgram();  // bench_window.cpp
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  windowSlot().reset();
-  endWindowProgram();
-  forms::unloadAll();
-  return 0;
+  return RunQtBenchmarks(argc, argv, [] {
+    windowSlot().reset();
+    endWindowProgram();
+  });
 }

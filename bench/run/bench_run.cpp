@@ -12,6 +12,8 @@
 #include "state/program_state.h"
 #include "support/startup.h"
 
+#include "common/qt_bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -103,12 +105,4 @@ BENCHMARK(BM_DriverCaptures_Baseline)->Unit(benchmark::kMillisecond)->UseRealTim
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  forms::unloadAll();
-  return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
