@@ -186,13 +186,17 @@ void draw_channel_zoomed_out(const Row &row, const Record &rec, const uint8_t *p
                              uint8_t mask, int z) {
     Column columns[kMaxColumns];
     classify_columns(rec, plane, first, z, row.columns, mask * kEveryByte, columns);
-    for (int x = 0; x < row.columns; ++x) {
+    // Held in locals: a call through the surface could change what lies
+    // behind a reference, so the loop would fetch them again every column.
+    const Pen pen = row.pen;
+    const int count = row.columns, high = row.high, low = row.low;
+    for (int x = 0; x < count; ++x) {
         // Levels alternate unpredictably; only transitions take a branch.
         if (columns[x] & kTransition) {
-            row.pen.move(x, row.high);
-            row.pen.line(x, row.low + 1);
+            pen.move(x, high);
+            pen.line(x, low + 1);
         } else {
-            row.pen.pixel(x, columns[x] & kHigh ? row.high : row.low);
+            pen.pixel(x, columns[x] & kHigh ? high : low);
         }
     }
 }
