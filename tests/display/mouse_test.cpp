@@ -23,14 +23,7 @@ class MouseTest : public ::testing::Test {
   explicit MouseTest(bool freeWindows = false) : p(freeWindows), s(p.s), w0(p.window(0)) {}
 
   void cursorsAt(std::int32_t a, std::int32_t b, std::int32_t t) {
-    silently([&] {
-      w0.HScroll3->setValue(a);
-      w0.HScroll5->setValue(b);
-      w0.HScroll6->setValue(t);
-    });
-    s.CursorPos(0, CursorKind::A) = a;
-    s.CursorPos(0, CursorKind::B) = b;
-    s.CursorPos(0, CursorKind::T) = t;
+    p.cursorsAt(0, a, b, t);
     RedrawTimings();  // the markers follow
   }
   void screenAt(std::int32_t start) { p.screenAt(0, start); }

@@ -77,6 +77,20 @@ class Program {
     s.CursorPos(w, CursorKind::FirstSample) = start;
   }
 
+  // Cursors A, B and T of window w, put into the bars without their
+  // handling and stored.
+  void cursorsAt(int w, std::int32_t a, std::int32_t b, std::int32_t t) {
+    const std::uint8_t updating = s.Updating;
+    s.Updating = 33;
+    window(w).HScroll3->setValue(a);
+    window(w).HScroll5->setValue(b);
+    window(w).HScroll6->setValue(t);
+    s.Updating = updating;
+    s.CursorPos(w, CursorKind::A) = a;
+    s.CursorPos(w, CursorKind::B) = b;
+    s.CursorPos(w, CursorKind::T) = t;
+  }
+
   // Ticks Timing-menu item w and shows the window, as the menu does.
   void showWindow(int w) {
     main().munTiming(w).setChecked(true);

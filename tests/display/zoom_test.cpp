@@ -24,16 +24,6 @@ class ZoomTest : public ::testing::Test {
     s.CursorPos(0, CursorKind::FirstSample) = start;
     w0.Combo2_Click();
   }
-  void placeCursors(std::int32_t a, std::int32_t b, std::int32_t t) {
-    silently([&] {
-      w0.HScroll3->setValue(a);
-      w0.HScroll5->setValue(b);
-      w0.HScroll6->setValue(t);
-    });
-    s.CursorPos(0, CursorKind::A) = a;
-    s.CursorPos(0, CursorKind::B) = b;
-    s.CursorPos(0, CursorKind::T) = t;
-  }
   std::int32_t start() const { return s.CursorPos(0, CursorKind::FirstSample); }
 
   display_test::Program p;
@@ -52,7 +42,7 @@ class CursorObject : public ZoomTest, public ::testing::WithParamInterface<Curso
 
 TEST_P(CursorObject, PutsTheCursorThreeHundredPixelsIntoTheScreen) {
   const CursorCase& c = GetParam();
-  placeCursors(c.cursor, c.cursor, c.cursor);
+  p.cursorsAt(0, c.cursor, c.cursor, c.cursor);
   zoom(c.step, c.object, 5000);
   EXPECT_EQ(start(), c.start);
   EXPECT_EQ(w0.HScroll1->Value(), c.start);
@@ -81,7 +71,7 @@ TEST_P(ScreenObject, BringsTheCursorsTwentyTwoHundredAndFourHundredPixelsIntoThe
   const ScreenCase& c = GetParam();
   p.setRecordLength(c.recordLength);
   s.TrigDelayOn = c.delayMode;
-  placeCursors(1, 2, 3);
+  p.cursorsAt(0, 1, 2, 3);
   zoom(c.step, 3, 100);
   EXPECT_EQ(s.CursorPos(0, CursorKind::A), c.a);
   EXPECT_EQ(s.CursorPos(0, CursorKind::B), c.b);
