@@ -78,6 +78,16 @@ class Qvd83 : public forms::MdiForm {
   void mnuViewStatusBar_Click();
   void viewcolorname_Click();
 
+  // ---- Openers of the set-up windows ----------------------------------------
+  // "Tr&igger" (setup/trig_opener.cpp).
+  void mnutrigger_Click();
+  // "Group edit", also the "Group edit" buttons of the search, channel and
+  // trigger windows; "Search D63-D0 data"; "Channel/State/Timing setup"
+  // (display/group_openers.cpp).
+  void munsTATE_Click();
+  void mnuSearch_Click();
+  void munsTATETIMING_Click();
+
   // True while MDIForm_Load runs.
   bool startupRunning() const { return startupRunning_; }
   // True from the main window's QueryUnload on: the program is ending, and
