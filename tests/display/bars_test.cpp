@@ -119,6 +119,19 @@ TEST_F(BarsTest, CursorLabelsBringTheirCursorIntoTheScreenWhereTheBarReaches) {
   }
 }
 
+// With no zoom step selected the offset counts 0 samples per pixel.
+TEST_F(BarsTest, CursorLabelsWithNoZoomStepMoveTheirCursorToTheScreenStart) {
+  screenAt(700);
+  silently([&] { w0.Combo2->setListIndex(-1); });
+  w0.Label1_Click();
+  EXPECT_EQ(s.CursorPos(0, CursorKind::A), 700);
+  w0.Label2_Click();
+  EXPECT_EQ(s.CursorPos(0, CursorKind::B), 700);
+  s.TrigDelayOn = 0;
+  w0.Label3_Click();
+  EXPECT_EQ(s.CursorPos(0, CursorKind::T), 700);
+}
+
 TEST_F(BarsTest, PositionLabelsZoomToTheirCursorAndKeepTheListsEntry) {
   s.CursorPos(0, CursorKind::B) = 5000;
   const QString shown = w0.Combo1->Text();
