@@ -55,6 +55,22 @@ TEST(SettingsFileRead, AnotherModelOrKindOfFileIsRefusedBeforeAnything)
     }
 }
 
+// The model is what line 1 holds after its first six characters; those six
+// are not looked at.
+TEST(SettingsFileRead, TheModelIsTheTextAfterSixCharacters)
+{
+    const QByteArray good = startupFile();
+    for (const QByteArray first : {QByteArray("model=la7090"), QByteArray("MODEL:la7090"), QByteArray("  Model=la7090 ")})
+        EXPECT_EQ(parseSettings(withLine(good, 1, first), false, BoardClass::Ghz1).status,
+                  SettingsRead::Status::Complete)
+            << first.constData();
+    for (const QByteArray first : {QByteArray("Model=la70900"), QByteArray("Model= la7090"), QByteArray("la7090"),
+                                   QByteArray("Model=")})
+        EXPECT_EQ(parseSettings(withLine(good, 1, first), false, BoardClass::Ghz1).status,
+                  SettingsRead::Status::OtherModel)
+            << first.constData();
+}
+
 // At start-up the default file, read by its bare name, applies beyond its
 // header only when "&Auto Save Setting" was ticked when it was saved; every
 // other path is read in full.
