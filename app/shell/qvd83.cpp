@@ -153,8 +153,9 @@ void Qvd83::designToolbar() {
     return bar;
   };
   Text1 = valueBox("Text1", "Voltage", "Threshold voltage");
-  VScroll1 = stepper("VScroll1", 0);
-  VScroll1->setMin(159);  // like the parameter window's thresholds: the upper arrow raises it
+  // Like the parameter window's thresholds: position 0, the highest
+  // voltage, at the upper end, so the upper arrow raises it.
+  VScroll1 = stepper("VScroll1", 159);
   Text3 = valueBox("Text3", "Mode", "Capture mode");
   VScroll3 = stepper("VScroll3", 2);
   Text4 = valueBox("Text4", "Size", "Memory size");
