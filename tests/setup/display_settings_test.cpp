@@ -6,6 +6,7 @@
 
 #include "display/color.h"
 #include "setup/setup.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +355,47 @@ TEST(Menus, RecordAssignmentItems) {
   EXPECT_EQ(s.WinRec(2), 0);
 }
 
+// Under "by auto" the records handed out in rotation stay when the parameter
+// window opens (from the View menu or a toolbar box) or a settings file that
+// keeps the assignment is read, and the Timing items name them.
+TEST(Menus, RotatedRecordsStayWhenTheParameterWindowOpensOrSettingsAreRead) {
+  StartupOptions options = modelOptions(2);
+  options.model.moreRecords = true;
+  options.memory = {400u << 20, 0};
+  Startup program(options);
+  ProgramState& s = program.state();
+  Qvd83& main = program.main();
+  ASSERT_EQ(s.MaxRec, 3);
+  main.data2timingbyauto_Click();
+  s.NextRec = 1;
+  AssignAutoData();
+  const QStringList rotated{"Timing 1 <--data 3", "Timing 2 <--data 4", "Timing 3 <--data 1", "Timing 4 <--data 2"};
+  const auto expectRotation = [&](const char* after) {
+    for (int w = 0; w <= 3; ++w) EXPECT_EQ(s.WinRec(w), (w + 2) % 4) << after << ", window " << w;
+    EXPECT_EQ(timingCaptions(main, 4), rotated) << after;
+  };
+
+  main.Parameter_window_Click();
+  expectRotation("the View item");
+  main.Parameter_window_Click();  // closed again
+  main.ValueBox_Click();
+  expectRotation("a toolbar box");
+  const QString file = program.programFolder() + "/auto.ini";
+  ASSERT_TRUE(SaveSettingFile(file));
+  LoadSettingFile(file);
+  expectRotation("a settings read");
+
+  // A file that links the windows by point gives each window its own record.
+  main.data2timingbyauto->setChecked(false);
+  main.data2timing->setChecked(true);
+  ASSERT_TRUE(SaveSettingFile(file));
+  main.data2timing->setChecked(false);
+  main.data2timingbyauto->setChecked(true);
+  LoadSettingFile(file);
+  for (int w = 0; w <= 3; ++w) EXPECT_EQ(s.WinRec(w), w);
+  EXPECT_EQ(main.munTiming(3).Caption(), "Timing 4 <--data 4");
+}
+
 TEST(Menus, TimingItemShowsAndHidesItsWindow) {
   StartupOptions options = modelOptions(2);
   options.model.moreRecords = true;
@@ -439,7 +481,7 @@ TEST(Menus, CaptionsOfTheTimingMenuAndTheParameterRows) {
   SetTimingMenuCaptions();
   SetTimingMenuCaptions();
   EXPECT_EQ(timingCaptions(main, 2), (QStringList{"Timing 1 <--data1", "Timing 2 <--data1"}));
-  EXPECT_EQ(s.WinRec(1), 0);
+  EXPECT_EQ(s.WinRec(1), 1);  // captions only
   EXPECT_EQ(main.munTiming(2).Caption(), "Timing&3");  // above MaxRec: as designed
   Form2& form2 = parameterWindow();
   EXPECT_EQ(form2.Label34->Caption(), "Trig Word");
