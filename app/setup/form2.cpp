@@ -39,8 +39,8 @@ Form2::Form2() : Form("Form2") {
                                                        "Trigger word 31-24"};
   for (int i = 0; i < 4; ++i) {
     forms::TextBox& box = Text2.Load(*this, i);
-    box.Move(0, 0, 85, 20);
-    box.setFontName("Courier New");
+    box.Move(0, 0, 85, 21);
+    box.setFontName("Courier");
     box.setMaxLength(8);
     box.setText("XXXXXXXX");
     box.setToolTipText(WordTips[i]);

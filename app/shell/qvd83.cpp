@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -175,7 +176,8 @@ void Qvd83::designToolbar() {
   Text7 = valueBox("Text7", "", "AND:trig when 24ch match   OR:trig when one of 24 ch match");
   VScroll6 = stepper("VScroll6", 1);
   Text21 = valueBox("Text21", "Status", "");
-  Text21->setWidth(2 * BoxWidth);
+  // Wide enough for the longest phase the acquisition run shows.
+  Text21->setWidth(std::max(2 * BoxWidth, Text21->WidthToShow("Trigger Filling Buffer")));
   Text22 = valueBox("Text22", "Count", "");
 }
 

@@ -8,9 +8,17 @@
 #include "setup/setup.h"
 #include "shell/shell.h"
 
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,6 +28,140 @@ using namespace o7090::test;
 double frameTwips(double twips) { return forms::pixelsToTwips(forms::twipsToPixels(twips)); }
 
 // ---- Layout ------------------------------------------------------------------------
+
+// The pixels a single-line box gives its text, as the style lays a line edit
+// out (Qt keeps 2 pixels free at either end of that).
+int textRoom(const forms::TextBox& box) {
+  auto* edit = qobject_cast<QLineEdit*>(box.widget());
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.rect = edit->rect();
+  option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+  const QMargins margins = edit->textMargins();
+  return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left() -
+         margins.right() - 4;
+}
+
+double textWidth(const forms::Control& c, const QString& text) {
+  return QFontMetricsF(c.widget()->font()).horizontalAdvance(text);
+}
+
+struct ModelCase {
+  int model;
+  bool twoBoards;
+};
+constexpr ModelCase EveryModel[] = {{0, false}, {0, true}, {1, false}, {1, true}, {2, false}, {2, true}};
+
+// In every channel mode of every model each row's default name shows whole
+// in its name box, the level labels stand right of the box, and the rows'
+// column (boxes, labels, first-row bar) ends where the traces begin.
+TEST(Layout, EveryDefaultRowNameShowsWholeBesideItsLevels) {
+  for (const ModelCase& c : EveryModel) {
+    Startup program(modelOptions(c.model, c.twoBoards));
+    ProgramState& s = program.state();
+    form1& window = program.timingWindow(0);
+    Form2& form2 = parameterWindow();
+    const int modes = std::max(form2.Combo7->ListCount(), 1);
+    for (int mode = 0; mode < modes; ++mode) {
+      SCOPED_TRACE(::testing::Message() << "model " << c.model << (c.twoBoards ? ", two boards" : "") << ", mode "
+                                        << mode);
+      if (mode != form2.Combo7->ListIndex()) form2.Combo7->setListIndex(mode);
+      s.CursorPos(0, CursorKind::FirstRow) = 0;
+      s.CursorPos(0, CursorKind::RowsShown) = 69;
+      ArrangeTimingView(0);
+      int named = 0;
+      for (int k = 0; k < form1::Rows && window.Text1(k).Visible(); ++k, ++named) {
+        const forms::TextBox& name = window.Text1(k);
+        EXPECT_LE(textWidth(name, name.Text()), textRoom(name)) << name.Text().toStdString();
+        for (forms::Label* level : {&window.LabelV1(k), &window.LabelV2(k), &window.LabelTrig(k)}) {
+          EXPECT_GE(level->Left(), name.Left() + name.Width());
+          EXPECT_LE(textWidth(*level, level->Caption()), level->Width());
+        }
+      }
+      EXPECT_GE(named, s.MaxCh == 63 ? 22 : 14);
+      EXPECT_LE(window.VScroll1->Left() + window.VScroll1->Width(), window.Picture1->Left());
+    }
+  }
+}
+
+// The examples of every kind of default name, in a box of the layout.
+TEST(Layout, NameBoxesShowTheLongestDefaultNames) {
+  Startup program(modelOptions(2, true));
+  form1& window = program.timingWindow(0);
+  forms::TextBox& name = window.Text1(6);
+  for (const char* text : {"Chan D 63", "B2 Ch 31", "ASCII31-0", "B1_Hex 15-0", "B2_Dec 15-0", "ASCII 31-0"}) {
+    name.setText(text);
+    EXPECT_LE(textWidth(name, text), textRoom(name)) << text;
+  }
+  EXPECT_GE(window.LabelV1(6).Left(), name.Left() + name.Width());
+}
+
+// The parameter window's controls take their design heights: no control
+// covers another, and every row lies inside the window.
+TEST(Layout, ParameterWindowRowsStandApartInsideTheWindow) {
+  for (const ModelCase& c : EveryModel) {
+    SCOPED_TRACE(::testing::Message() << "model " << c.model << (c.twoBoards ? ", two boards" : ""));
+    Startup program(modelOptions(c.model, c.twoBoards));
+    program.main().Parameter_window_Click();
+    Form2& form2 = parameterWindow();
+    std::vector<std::pair<QString, QRectF>> shown;
+    for (forms::Component* component : form2.components()) {
+      auto* control = dynamic_cast<forms::Control*>(component);
+      if (!control || !control->Visible()) continue;
+      shown.emplace_back(control->objectName(),
+                         QRectF(control->Left(), control->Top(), control->Width(), control->Height()));
+    }
+    ASSERT_GE(shown.size(), 15u);
+    const QRectF inside(0, 0, form2.ScaleWidth(), form2.ScaleHeight());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(inside.contains(shown[i].second)) << shown[i].first.toStdString();
+      EXPECT_GE(shown[i].second.top(), 2) << shown[i].first.toStdString();
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+            << shown[i].first.toStdString() << " and " << shown[j].first.toStdString();
+      }
+    }
+  }
+}
+
+// Whatever screen background the colour table holds, the parameter window's
+// rows and word boxes and the timing window's read-outs and zoom list stay
+// readable on it.
+TEST(Colors, TextsOnTheScreenBackgroundStayLegible) {
+  Startup program(modelOptions(2, true));
+  ProgramState& s = program.state();
+  Form2& form2 = parameterWindow();
+  form1& window = program.timingWindow(0);
+  const auto contrast = [](forms::ColorRef a, forms::ColorRef b) {
+    const double la = QColor(forms::toQColor(a)).lightnessF(), lb = QColor(forms::toQColor(b)).lightnessF();
+    return std::abs(la - lb);
+  };
+  for (const forms::ColorRef screen : {s.Scolor(ScolorRole::ScreenBackground), forms::RGB(255, 255, 255),
+                                       forms::RGB(0, 0, 160), forms::RGB(255, 255, 0)}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << screen);
+    s.Scolor(ScolorRole::ScreenBackground) = screen;
+    ApplyColors();
+    std::vector<forms::Control*> texts{form2.Label34, form2.Label32, form2.Label35, form2.Label2, form2.Label5,
+                                       &form2.Label1(0), form2.Combo2, form2.Combo4, &form2.Combo3(0),
+                                       &form2.Combo1(2), form2.Combo7, window.Combo2, window.Label13,
+                                       window.Label17, window.Label11, window.Label12};
+    for (int i = 0; i < 4; ++i) texts.push_back(&form2.Text2(i));
+    for (forms::Control* c : texts) {
+      EXPECT_EQ(c->BackColor(), screen) << c->objectName().toStdString();
+      EXPECT_GE(contrast(c->ForeColor(), c->BackColor()), 0.5) << c->objectName().toStdString();
+    }
+  }
+}
+
+// The toolbar's status box shows the longest capture phase whole.
+TEST(Layout, ToolbarStatusShowsEveryPhaseWhole) {
+  Startup program(modelOptions(2));
+  forms::TextBox& status = *program.main().Text21;
+  for (const char* phase : {"Filling pre_Trigger", "Waiting for  Trigger", "Trigger Filling Buffer", "Completed"}) {
+    status.setText(phase);
+    EXPECT_LE(textWidth(status, phase), textRoom(status)) << phase;
+  }
+}
 
 TEST(Layout, ShownWindowsGetTheFixedArrangement) {
   Startup program(modelOptions(2));
