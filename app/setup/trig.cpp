@@ -73,7 +73,7 @@ trig::trig() : Form("trig") {
 
   static constexpr std::array<const char*, 4> Qualifiers{"Off", "Match Occurences", "Duration less or equal",
                                                          "Duration greater or equal"};
-  static constexpr std::array<int, 4> QualifierWidths{45, 125, 150, 170};
+  static constexpr std::array<int, 4> QualifierWidths{45, 135, 170, 190};
   // The qualifier options form a group of their own, apart from the editor choice.
   int left = 4;
   for (int q = 0; q < 4; ++q) {

@@ -144,6 +144,12 @@ class trig : public forms::Form {
   forms::Label& fieldCaption(int row) const;
 
  private:
+  // Stores the index of the entry chosen in `list` into `target`; nothing
+  // when no entry is chosen.
+  template <class T>
+  static void storeChoice(const forms::ComboBox& list, T& target) {
+    if (list.ListIndex() >= 0) target = static_cast<T>(list.ListIndex());
+  }
   void showFieldRows();
   void showGroupFields(int word);
   void fillGroupLists();

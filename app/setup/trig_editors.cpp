@@ -68,9 +68,8 @@ void trig::showGroupFields(int w) {
 }
 
 void trig::Combo4_Change(int k) {
-  const int index = Combo4(k).ListIndex();
   ProgramState& s = shared();
-  if (index >= 0) s.GroupSel(k, groupWord(s)) = static_cast<std::uint8_t>(index);
+  storeChoice(Combo4(k), s.GroupSel(k, groupWord(s)));
 }
 
 void trig::Text1_Change(int k) {
@@ -231,20 +230,13 @@ void trig::Text4_Change(int i) {
 }
 
 void trig::Combo9_Click(int i) {
-  const int index = Combo9(i).ListIndex();
   ProgramState& s = shared();
-  if (index >= 0) s.trigserialbit(firstField(s) + i) = static_cast<std::uint8_t>(index);
+  storeChoice(Combo9(i), s.trigserialbit(firstField(s) + i));
 }
 
-void trig::Combo10_Click() {
-  const int index = Combo10->ListIndex();
-  if (index >= 0) shared().pserialTrigrate = static_cast<std::uint8_t>(index);
-}
+void trig::Combo10_Click() { storeChoice(*Combo10, shared().pserialTrigrate); }
 
-void trig::Combo11_Click() {
-  const int index = Combo11->ListIndex();
-  if (index >= 0) shared().pmodeTrigrate = static_cast<std::uint8_t>(index);
-}
+void trig::Combo11_Click() { storeChoice(*Combo11, shared().pmodeTrigrate); }
 
 void trig::Text5_Change() {
   ProgramState& s = shared();

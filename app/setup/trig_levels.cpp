@@ -29,15 +29,9 @@ int firstShownLevel(ProgramState& s) {
 
 }  // namespace
 
-void trig::Combo15_Change(int i) {
-  const int index = Combo15(i).ListIndex();
-  if (index >= 0) shared().TrigAndOr(levelOfRow(*this, i)) = index;
-}
+void trig::Combo15_Change(int i) { storeChoice(Combo15(i), shared().TrigAndOr(levelOfRow(*this, i))); }
 
-void trig::Combo2_Click(int i) {
-  const int index = Combo2(i).ListIndex();
-  if (index >= 0) shared().trigseq(levelOfRow(*this, i)) = index;
-}
+void trig::Combo2_Click(int i) { storeChoice(Combo2(i), shared().trigseq(levelOfRow(*this, i))); }
 
 void trig::Combo5_Change(int i) {
   const int index = Combo5(i).ListIndex();
@@ -62,10 +56,7 @@ void trig::ShowLevelKind(int row, int kind) {
   Combo7(row).setVisible(event);
 }
 
-void trig::Combo6_Change(int i) {
-  const int index = Combo6(i).ListIndex();
-  if (index >= 0) shared().TrigRate(levelOfRow(*this, i)) = index;
-}
+void trig::Combo6_Change(int i) { storeChoice(Combo6(i), shared().TrigRate(levelOfRow(*this, i))); }
 
 void trig::Combo7_Change(int i) {
   const int index = Combo7(i).ListIndex();
@@ -86,10 +77,7 @@ void trig::Combo7_Change(int i) {
   }
 }
 
-void trig::Combo8_Click(int i) {
-  const int index = Combo8(i).ListIndex();
-  if (index >= 0) shared().TrigEdge(levelOfRow(*this, i)) = index;
-}
+void trig::Combo8_Click(int i) { storeChoice(Combo8(i), shared().TrigEdge(levelOfRow(*this, i))); }
 
 void trig::Text3_Change(int i) { shared().TrigNumber(levelOfRow(*this, i)) = TriggerCount(Text3(i).Text()); }
 
@@ -124,17 +112,17 @@ void trig::Command1_Click() {
       count.setText("1");
       s.TrigNumber(n) = 1;
     }
-    if (Combo2(i).ListIndex() >= 0) s.trigseq(n) = Combo2(i).ListIndex();
+    storeChoice(Combo2(i), s.trigseq(n));
     if (s.TrigNumber(n) >= MaxTriggerCount) count.setText(forms::Str(MaxTriggerCount));
     // A text that counts less than once reads as once.
     if (forms::CLng(forms::Val(count.Text())) < 1) count.setText("1");
     count.setText(forms::Str(forms::Val(count.Text())));
-    if (Combo15(i).ListIndex() >= 0) s.TrigAndOr(n) = Combo15(i).ListIndex();
+    storeChoice(Combo15(i), s.TrigAndOr(n));
   }
   s.ParamChanged = 1;
 
   // The byte boxes into the word they show.
-  if (Combo1->ListIndex() >= 0) s.SelWord = Combo1->ListIndex();
+  storeChoice(*Combo1, s.SelWord);
   s.SelWord = std::clamp(s.SelWord, 0, TriggerWords - 1);
   for (int j = 0; j < 4; ++j) s.TrigWord(s.SelWord * 8 + j) = Text2(j).Text();
 
