@@ -467,11 +467,16 @@ QStringList timingCaptions(Qvd83& main, int count) {
   return captions;
 }
 
-TEST(Menus, RecordAssignmentItems) {
+// The 1 GHz model with four records (MaxRec 3).
+StartupOptions fourRecords() {
   StartupOptions options = modelOptions(2);
   options.model.moreRecords = true;
   options.memory = {400u << 20, 0};
-  Startup program(options);
+  return options;
+}
+
+TEST(Menus, RecordAssignmentItems) {
+  Startup program(fourRecords());
   ProgramState& s = program.state();
   Qvd83& main = program.main();
   ASSERT_EQ(s.MaxRec, 3);
@@ -501,10 +506,7 @@ TEST(Menus, RecordAssignmentItems) {
 // window opens (from the View menu or a toolbar box) or a settings file that
 // keeps the assignment is read, and the Timing items name them.
 TEST(Menus, RotatedRecordsStayWhenTheParameterWindowOpensOrSettingsAreRead) {
-  StartupOptions options = modelOptions(2);
-  options.model.moreRecords = true;
-  options.memory = {400u << 20, 0};
-  Startup program(options);
+  Startup program(fourRecords());
   ProgramState& s = program.state();
   Qvd83& main = program.main();
   ASSERT_EQ(s.MaxRec, 3);
@@ -539,10 +541,7 @@ TEST(Menus, RotatedRecordsStayWhenTheParameterWindowOpensOrSettingsAreRead) {
 }
 
 TEST(Menus, TimingItemShowsAndHidesItsWindow) {
-  StartupOptions options = modelOptions(2);
-  options.model.moreRecords = true;
-  options.memory = {400u << 20, 0};
-  Startup program(options);
+  Startup program(fourRecords());
   ProgramState& s = program.state();
   Qvd83& main = program.main();
   form1& third = program.timingWindow(2);
