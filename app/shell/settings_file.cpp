@@ -197,9 +197,9 @@ SettingsSteps readerSteps(Qvd83& main, SettingsSnapshot& shown) {
 }
 
 // While a data file's settings are written, record 0's "Adjaddr" line holds
-// the alignment of the record saved into the data file: the place where the
-// settings beside every data file have carried it, since a data file used to
-// hold record 0 alone.
+// the alignment of the record saved into the data file: the line where the
+// settings beside a data file saved from record 0 carry it, so that files
+// saved from any record and earlier files read alike.
 class CarriedAlignment {
  public:
   CarriedAlignment(ProgramState& s, std::int32_t dataRecord) : line_(s.Adjaddr(0, 0)), own_(line_) {

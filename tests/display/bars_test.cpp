@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using display_test::DrawLaLog;
@@ -114,7 +116,7 @@ TEST_F(BarsTest, CursorLabelsBringTheirCursorIntoTheScreenWhereTheBarReaches) {
     s.TrigDelayOn = c.delayMode;
     atStep(c.step);
     screenAt(c.screen);
-    (w0.*c.click)();
+    std::invoke(c.click, w0);
     EXPECT_EQ(s.CursorPos(0, c.kind), c.position) << c.step << " " << c.screen;
   }
 }
@@ -165,7 +167,7 @@ TEST_F(BarsTest, RowBarsKeepTheShownRowsWithinTheTable) {
       w0.VScroll1->setValue(c.first);
       w0.VScroll2->setValue(c.count);
     });
-    (w0.*c.change)();
+    std::invoke(c.change, w0);
     EXPECT_EQ(w0.VScroll1->Value(), c.firstAfter);
     EXPECT_EQ(w0.VScroll2->Value(), c.countAfter);
     EXPECT_EQ(s.CursorPos(0, CursorKind::FirstRow), c.firstAfter);
