@@ -2,15 +2,12 @@
 // fills its window from the shared tables, places it at a fixed screen
 // position above the other windows and shows it modeless.
 #include "display/form1.h"
-#include "display/group_lists.h"
 #include "display/group_setup.h"
 #include "display/search_dialog.h"
 #include "setup/channel.h"
 #include "shell/qvd83.h"
 #include "shell/shell.h"
 #include "state/program_state.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -45,9 +42,7 @@ void Qvd83::munsTATE_Click() {
   // the row labels it rebuilds leave Updating at 0.
   dialog.Text1(0).setText(s.StateName(g));
   s.Updating = 33;
-  ShowEntry(dialog.Combo1(0), s.StateBase(g));
-  dialog.ShowGroupBits(g);
-  ShowEntry(width, std::clamp(s.StateMsb(g), 0, state::Bits - 1));
+  dialog.ShowGroupLists(g);
   dialog.ShowCode(dialog.VScroll1->Value(), dialog.Combo5->ListIndex());
   s.Updating = 0;
 }

@@ -114,6 +114,13 @@ void state::ShowGroupBits(int g) {
   }
 }
 
+void state::ShowGroupLists(int g) {
+  const ProgramState& s = shared();
+  ShowEntry(Combo1(0), s.StateBase(g));
+  ShowGroupBits(g);
+  ShowEntry(Combo2(0), shownMsb(s, g));
+}
+
 // The programmatic changes run their handlers: they store the same values
 // again, and the name box renames the group rows.
 void state::VScroll2_Change() {
@@ -122,10 +129,8 @@ void state::VScroll2_Change() {
   const int g = VScroll2->Value();
   s.StateCur(0) = g;
   Label9->setCaption(QString::number(g));
-  ShowGroupBits(g);
   Text1(0).setText(s.StateName(g));
-  ShowEntry(Combo1(0), s.StateBase(g));
-  ShowEntry(Combo2(0), shownMsb(s, g));
+  ShowGroupLists(g);
 }
 
 // Runs also while Updating is 33.

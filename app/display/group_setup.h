@@ -43,6 +43,8 @@ class state : public forms::Form {
   // Shows bit lists and labels 0 to the width of group g, each on its stored
   // channel, and hides those above (their channels stay stored).
   void ShowGroupBits(int g);
+  // The base, the bit lists and the width of group g.
+  void ShowGroupLists(int g);
 
   // ---- Mnemonic tables -------------------------------------------------------
   void Text2_Change(int index);
