@@ -10,7 +10,9 @@
 //   BM_SearchVdata: the library's scan alone, the same start and pattern
 //   BM_PlainScan: the baseline, one pass reading the bytes the pattern
 //       tests (every byte of the 8 planes in mode 0, of planes 0 and 4 in
-//       mode 2) eight at a time, which no scan can beat
+//       mode 2), an OR of them all; it is built for the baseline
+//       instruction set, where the library's scan runs AVX2 when it can, so
+//       the two are about even: the scan reads at the speed of the memory
 
 #include "common/qt_bench_main.h"
 #include "display/display.h"
@@ -191,14 +193,10 @@ void BM_PlainScan(benchmark::State& state) {
   // 4 Mega positions each.
   const std::size_t bytes = std::size_t(s.RecLen);
   for (auto _ : state) {
-    std::uint64_t seen = 0;
+    std::uint8_t seen = 0;
     for (int plane : planes) {
       const std::uint8_t* first = s.CapBuf.plane(plane, 0);
-      for (std::size_t i = 0; i + 8 <= bytes; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, first + i, sizeof word);
-        seen |= word;
-      }
+      for (std::size_t i = 0; i < bytes; ++i) seen |= first[i];
     }
     benchmark::DoNotOptimize(seen);
   }
