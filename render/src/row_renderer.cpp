@@ -74,8 +74,8 @@ struct Changes {
 };
 
 template <size_t N>
-inline __attribute__((always_inline)) Changes changes(const uint8_t *p) {
-    Changes c{{0, 0, 0, 0}, 0};
+inline __attribute__((always_inline)) void changes(Changes &c, const uint8_t *p) {
+    c = Changes{{0, 0, 0, 0}, 0};
     size_t i = 0;
     if constexpr (N >= 32) {
         const Bytes first = Bytes{} + p[0];
@@ -90,7 +90,6 @@ inline __attribute__((always_inline)) Changes changes(const uint8_t *p) {
         c.rest |= load_word(p + i) ^ first;
     for (; i <= N; ++i)
         c.rest |= uint64_t(p[i] ^ p[0]);
-    return c;
 }
 
 // The same over [p, p + n] for a length known only at run time (columns at
@@ -110,11 +109,12 @@ inline Column classify(const uint8_t *p, uint64_t changed, uint64_t mask) {
     return Column((changed & mask ? kTransition : 0) | ((p[0] & mask) != 0));
 }
 
-// Lane k of the result: the four lanes of vk ORed.
-inline __attribute__((always_inline)) Lanes or_lanes4(Lanes v0, Lanes v1, Lanes v2, Lanes v3) {
+// Lane k of out: the four lanes of vk ORed.
+inline __attribute__((always_inline)) void or_lanes4(Lanes &out, const Lanes &v0, const Lanes &v1, const Lanes &v2,
+                                                     const Lanes &v3) {
     const Lanes v01 = __builtin_shufflevector(v0, v1, 0, 1, 4, 5) | __builtin_shufflevector(v0, v1, 2, 3, 6, 7);
     const Lanes v23 = __builtin_shufflevector(v2, v3, 0, 1, 4, 5) | __builtin_shufflevector(v2, v3, 2, 3, 6, 7);
-    return __builtin_shufflevector(v01, v23, 0, 2, 4, 6) | __builtin_shufflevector(v01, v23, 1, 3, 5, 7);
+    out = __builtin_shufflevector(v01, v23, 0, 2, 4, 6) | __builtin_shufflevector(v01, v23, 1, 3, 5, 7);
 }
 
 // Columns [from, to) that lie wholly inside the record, column x covering
@@ -125,10 +125,14 @@ inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int fr
     int x = from;
     for (; x + 4 <= to; x += 4) {
         const uint8_t *c = p + int64_t(x) * Z;
-        const Changes c0 = changes<Z>(c), c1 = changes<Z>(c + Z), c2 = changes<Z>(c + 2 * Z),
-                      c3 = changes<Z>(c + 3 * Z);
-        const Lanes rest = {c0.rest, c1.rest, c2.rest, c3.rest};
-        const Lanes d = or_lanes4(c0.lanes, c1.lanes, c2.lanes, c3.lanes) | rest;
+        Changes c0, c1, c2, c3;
+        changes<Z>(c0, c);
+        changes<Z>(c1, c + Z);
+        changes<Z>(c2, c + 2 * Z);
+        changes<Z>(c3, c + 3 * Z);
+        Lanes d;
+        or_lanes4(d, c0.lanes, c1.lanes, c2.lanes, c3.lanes);
+        d |= Lanes{c0.rest, c1.rest, c2.rest, c3.rest};
         // Without branches: levels and changes alternate unpredictably.
         const auto moved = ((d & mask) != 0) & long(kTransition);
         for (int k = 0; k < 4; ++k)
@@ -136,7 +140,8 @@ inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int fr
     }
     for (; x < to; ++x) {
         const uint8_t *c = p + int64_t(x) * Z;
-        const Changes ch = changes<Z>(c);
+        Changes ch;
+        changes<Z>(ch, c);
         out[x] = classify(c, ch.rest | ch.lanes[0] | ch.lanes[1] | ch.lanes[2] | ch.lanes[3], mask);
     }
 }
