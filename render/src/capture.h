@@ -33,8 +33,10 @@ inline void load_lanes(Lanes &v, const uint8_t *p) {
     std::memcpy(&v, p, sizeof v);
 }
 
-inline uint64_t load_word(const uint8_t *p) {
-    uint64_t w;
+// An unaligned word of the sample bytes.
+template <class Word = uint64_t>
+inline Word load_word(const uint8_t *p) {
+    Word w;
     std::memcpy(&w, p, sizeof w);
     return w;
 }

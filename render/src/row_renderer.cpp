@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <string_view>
 
 namespace out7090 {
@@ -117,13 +118,12 @@ inline __attribute__((always_inline)) void or_lanes4(Lanes &out, const Lanes &v0
     out = __builtin_shufflevector(v01, v23, 0, 2, 4, 6) | __builtin_shufflevector(v01, v23, 1, 3, 5, 7);
 }
 
-// Columns [from, to) that lie wholly inside the record, column x covering
-// the bytes [p + x * Z, p + x * Z + Z]; four columns at a time.
+// Columns 0 to n - 1, wholly inside the record, column x covering the bytes
+// [p + x * Z, p + x * Z + Z]; four columns at a time.
 template <size_t Z>
-inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int from, int to, uint64_t mask,
-                                                        Column *out) {
-    int x = from;
-    for (; x + 4 <= to; x += 4) {
+inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int n, uint64_t mask, Column *out) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
         const uint8_t *c = p + int64_t(x) * Z;
         Changes c0, c1, c2, c3;
         changes<Z>(c0, c);
@@ -138,11 +138,36 @@ inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int fr
         for (int k = 0; k < 4; ++k)
             out[x + k] = Column(moved[k] | ((c[k * Z] & mask) != 0));
     }
-    for (; x < to; ++x) {
+    for (; x < n; ++x) {
         const uint8_t *c = p + int64_t(x) * Z;
         Changes ch;
         changes<Z>(ch, c);
         out[x] = classify(c, ch.rest | ch.lanes[0] | ch.lanes[1] | ch.lanes[2] | ch.lanes[3], mask);
+    }
+}
+
+// Changes of each channel over the N bytes [p, p + N) for a narrow column
+// (N = 3 to 21, too few bytes for a vector): every byte XOR p[0], ORed, read
+// as words of up to 8 bytes, the last ending at p + N (overlapping the one
+// before where N is not a multiple of the word).
+template <int N>
+inline uint64_t narrow_changes(const uint8_t *p) {
+    static_assert(N >= 2);
+    using Word = std::conditional_t<(N >= 8), uint64_t, std::conditional_t<(N >= 4), uint32_t, uint16_t>>;
+    const Word first = Word(p[0] * kEveryByte);
+    Word d = 0;
+    for (int i = 0; i + int(sizeof(Word)) < N; i += int(sizeof(Word)))
+        d |= load_word<Word>(p + i) ^ first;
+    return d | (load_word<Word>(p + N - sizeof(Word)) ^ first);
+}
+
+// Columns 0 to n - 1 inside the record, column x covering the Z + 1 bytes
+// from p + x * Z, for the narrow columns of 2 to 20 samples per pixel.
+template <int Z>
+inline void classify_narrow(const uint8_t *p, int n, uint64_t mask, Column *out) {
+    for (int x = 0; x < n; ++x) {
+        const uint8_t *c = p + int64_t(x) * Z;
+        out[x] = classify(c, narrow_changes<Z + 1>(c), mask);
     }
 }
 
@@ -161,14 +186,21 @@ OUT7090_WIDE void classify_columns(const Record &rec, const uint8_t *plane, int6
         out[x] = clamped(x);
     const int64_t room = rec.samples - 1 - z - (first - 1);   // column x is inside while x * z <= room
     const int inside = int(std::clamp<int64_t>(room < 0 ? 0 : room / z + 1, x, columns));
-    const uint8_t *p = plane + (first - 1);
-    switch (z) {
-    case 50: classify_run<50>(p, x, inside, mask, out); break;
-    case 100: classify_run<100>(p, x, inside, mask, out); break;
-    case 200: classify_run<200>(p, x, inside, mask, out); break;
-    default:
-        for (int c = x; c < inside; ++c)
-            out[c] = clamped(c);
+    if (x < inside) {
+        const uint8_t *p = plane + (first - 1 + int64_t(x) * z);
+        const int n = inside - x;
+        switch (z) {
+        case 2: classify_narrow<2>(p, n, mask, out + x); break;
+        case 5: classify_narrow<5>(p, n, mask, out + x); break;
+        case 10: classify_narrow<10>(p, n, mask, out + x); break;
+        case 20: classify_narrow<20>(p, n, mask, out + x); break;
+        case 50: classify_run<50>(p, n, mask, out + x); break;
+        case 100: classify_run<100>(p, n, mask, out + x); break;
+        case 200: classify_run<200>(p, n, mask, out + x); break;
+        default:
+            for (int c = x; c < inside; ++c)
+                out[c] = clamped(c);
+        }
     }
     for (x = inside; x < columns; ++x)
         out[x] = clamped(x);
