@@ -41,12 +41,12 @@ void frmPrintPreview::Preview() {
   const double width = picPreview->Width();
   const double height = picPreview->Height();
 
-  // The page frame, corner to corner; each side leaves out its end point.
+  // The page frame, both corners included (a line leaves out its end point).
   const double left = px(s * m), top = px(s * m), right = px(width - s * m), bottom = px(height - s * m);
-  picPreview->Line(left, top, right, top);
-  picPreview->Line(right, top, right, bottom);
-  picPreview->Line(right, bottom, left, bottom);
-  picPreview->Line(left, bottom, left, top);
+  picPreview->Line(left, top, right + 1, top);
+  picPreview->Line(left, bottom, right + 1, bottom);
+  picPreview->Line(left, top, left, bottom + 1);
+  picPreview->Line(right, top, right, bottom + 1);
 
   const forms::PictureBox& holder = *forms::Instance<frmPrint>::get().Picture1;
   const double pictureWidth = holder.Width();
