@@ -7,7 +7,7 @@ frmPrintPreview::frmPrintPreview() : Form("frmPrintPreview") {
   setCaption("Preview");
   Text1->setFontName("MS Sans Serif");
   Text1->setFontSize(18);
-  Text1->Move(0, 0, 2400, 495);
+  Text1->Move(0, 0, 2600, 495);  // up to the buttons
   Command1->Move(0, 0, 800, 375);
   cmdExit->Move(0, 0, 800, 375);
   Load = [this] { Form_Load(); };
