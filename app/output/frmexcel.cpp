@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -95,13 +96,13 @@ struct ExportEnd {
 frmExcel::frmExcel() : Form("frmExcel") {
   setCaption("Data Output Option");
   for (int g = 0; g < 4; ++g) {
-    const double left = 240 + 1500 * g;
-    ChkCh.Load(*this, g, LaneCaptions[g]).Move(left, 120, 1300, 300);
+    const double left = 240 + 1700 * g;
+    ChkCh.Load(*this, g, LaneCaptions[g]).Move(left, 120, 1500, 300);
     ChkCh(g).setValue(1);
     forms::Frame& frame = Frame1.Load(*this, g);
-    frame.Move(left, 480, 1400, 1200);
+    frame.Move(left, 480, 1600, 1200);
     auto& formats = Formats(g);
-    for (int f = 0; f < 3; ++f) formats.Load(frame, f, FormatNames[f]).Move(120, 240 + 300 * f, 1200, 270);
+    for (int f = 0; f < 3; ++f) formats.Load(frame, f, FormatNames[f]).Move(120, 240 + 300 * f, 1400, 270);
   }
   ChkA1(Decimal).setValue(1);
   ChkA2(HexDecimal).setValue(1);
@@ -117,10 +118,10 @@ frmExcel::frmExcel() : Form("frmExcel") {
   TxtAdds.Load(*Frame2, 1).Move(2200, 270, 1100, 315);
   TxtAdds(1).setText("100");
   cmdAbort = new forms::CommandButton(*this, "cmdAbort", "Abort");
-  cmdAbort->Move(4200, 1950, 1000, 400);
+  cmdAbort->Move(4900, 1950, 1000, 400);
   cmdOk = new forms::CommandButton(*this, "cmdOk", "OK");
-  cmdOk->Move(5300, 1950, 1000, 400);
-  Move(0, 0, 6600, 3000);
+  cmdOk->Move(6000, 1950, 1000, 400);
+  Move(0, 0, 7400, 3000);
 
   cmdOk->Click = [this] { cmdOk_Click(); };
   cmdAbort->Click = [this] { cmdAbort_Click(); };
