@@ -120,6 +120,10 @@ bool LoadSettingFile(const QString& fileName);
 // data file beside it for a data file's settings file (see LoadCaptureData).
 bool SaveSettingFile(const QString& fileName, std::int32_t dataRecord = 0);
 
+// Asks "This file already exists. Overwrite File?" with Yes and No when
+// `path` exists; false when the user keeps the file (file_menus.cpp).
+bool MayReplaceFile(const QString& path);
+
 // ---- Capture-data files (data_files.cpp) ----------------------------------------
 
 // The settings file beside a data file: the file name's extension replaced
