@@ -415,6 +415,8 @@ void describeLayout(LayoutBuilder& b)
         b.spare();
 }
 
+constexpr QByteArrayView ModelKey = "Model=";
+constexpr QByteArrayView ModelName = "la7090";
 constexpr QByteArrayView ModelLine = "Model=la7090";
 constexpr QByteArrayView LineEnd = "\r\n";
 
@@ -727,7 +729,10 @@ struct SettingsParser {
                 QByteArrayView line;
                 if (!next(line))
                     return fail(1, QStringLiteral("the file is empty"));
-                if (trimmed(line) != ModelLine) {
+                // The model is the text after the key's six characters ("Model="),
+                // compared exactly.
+                const QByteArrayView first = trimmed(line);
+                if (first.size() < ModelKey.size() || first.sliced(ModelKey.size()) != ModelName) {
                     r.status = SettingsRead::Status::OtherModel;
                     return r;
                 }

@@ -44,7 +44,7 @@ TEST(SettingsFileRead, AnotherModelOrKindOfFileIsRefusedBeforeAnything)
         withLine(good, 1, "Model=la7050"),
         withLine(good, 1, "Model=LA7090"),
         QByteArray("[Settings]\r\nname=x\r\n"),
-        QByteArray("\x00\x01\x02\xff\xfe binary", 14),
+        QByteArray("\x00\x01\x02\xff\xfe binary", 12),
     };
     for (const QByteArray& file : files) {
         const SettingsRead read = parseSettings(file, false, BoardClass::Ghz1);
@@ -53,6 +53,22 @@ TEST(SettingsFileRead, AnotherModelOrKindOfFileIsRefusedBeforeAnything)
         EXPECT_TRUE(read.image.empty());
         EXPECT_EQ(read.message(QStringLiteral("x.ini")), QStringLiteral("Model or Version not match!!"));
     }
+}
+
+// The model is what line 1 holds after its first six characters; those six
+// are not looked at.
+TEST(SettingsFileRead, TheModelIsTheTextAfterSixCharacters)
+{
+    const QByteArray good = startupFile();
+    for (const QByteArray first : {QByteArray("model=la7090"), QByteArray("MODEL:la7090"), QByteArray("  Model=la7090 ")})
+        EXPECT_EQ(parseSettings(withLine(good, 1, first), false, BoardClass::Ghz1).status,
+                  SettingsRead::Status::Complete)
+            << first.constData();
+    for (const QByteArray first : {QByteArray("Model=la70900"), QByteArray("Model= la7090"), QByteArray("la7090"),
+                                   QByteArray("Model=")})
+        EXPECT_EQ(parseSettings(withLine(good, 1, first), false, BoardClass::Ghz1).status,
+                  SettingsRead::Status::OtherModel)
+            << first.constData();
 }
 
 // At start-up the default file, read by its bare name, applies beyond its

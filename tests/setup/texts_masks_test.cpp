@@ -6,6 +6,8 @@
 #include "setup/setup.h"
 #include "shell/shell.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -46,6 +48,45 @@ TEST(ThresholdText, SlidersTakeTheStoredThresholdsWithinTheirRange) {
   EXPECT_EQ(parameterWindow().VScroll2(0).Value(), 40);
   EXPECT_EQ(parameterWindow().VScroll2(1).Value(), 159);
   EXPECT_EQ(s.v_tshd(1), 159);
+}
+
+// The voltage a threshold text names, in volts: "01.45V", "-025.mV".
+double voltsOf(QString text) {
+  const bool milli = text.endsWith("mV");
+  text.chop(milli ? 2 : 1);
+  return text.toDouble() / (milli ? 1000 : 1);
+}
+
+// A click on the upper arrow of a vertical stepper, where the user makes it.
+void clickUpperArrow(forms::ScrollBar& stepper) {
+  QWidget* bar = stepper.widget();
+  const QPoint arrow(bar->width() / 2, 3);
+  QTest::mousePress(bar, Qt::LeftButton, {}, arrow);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, arrow);
+}
+
+// The upper arrow of every threshold stepper raises the voltage by one step
+// of 25 mV, whichever window it is in.
+TEST(ThresholdText, TheUpperArrowRaisesTheVoltage) {
+  Startup program(modelOptions(2, true));
+  Qvd83& main = program.main();
+  Form2& form2 = parameterWindow();
+  const struct {
+    const char* name;
+    forms::ScrollBar* stepper;
+    forms::Label* shown;
+  } steppers[] = {{"VScroll2(0)", &form2.VScroll2(0), &form2.Label1(0)},
+                  {"VScroll2(1)", &form2.VScroll2(1), &form2.Label1(1)},
+                  {"toolbar VScroll1", main.VScroll1, &form2.Label1(0)}};
+  for (const auto& c : steppers) {
+    SCOPED_TRACE(c.name);
+    c.stepper->setValue(30);
+    ASSERT_EQ(c.shown->Caption(), "01.15V");
+    clickUpperArrow(*c.stepper);
+    EXPECT_EQ(c.stepper->Value(), 29);
+    EXPECT_NEAR(voltsOf(c.shown->Caption()) - 1.15, 0.025, 0.006) << c.shown->Caption().toStdString();
+  }
+  EXPECT_EQ(main.Text1->Text(), form2.Label1(0).Caption());
 }
 
 TEST(CaptureModeText, NamesTheModeAndIgnoresOthers) {
