@@ -44,7 +44,7 @@ TEST(SettingsFileRead, AnotherModelOrKindOfFileIsRefusedBeforeAnything)
         withLine(good, 1, "Model=la7050"),
         withLine(good, 1, "Model=LA7090"),
         QByteArray("[Settings]\r\nname=x\r\n"),
-        QByteArray("\x00\x01\x02\xff\xfe binary", 14),
+        QByteArrayLiteral("\x00\x01\x02\xff\xfe binary"),
     };
     for (const QByteArray& file : files) {
         const SettingsRead read = parseSettings(file, false, BoardClass::Ghz1);
