@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cfloat>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +165,9 @@ TEST(SettingsFileRead, DamagedFilesAreRefusedAtTheirFirstBadLine)
         {"single beyond its type", withLine(good, 8, " 1E+39 "), 8, "outside"},
         {"negative window width", withLine(good, 12, "-5 "), 12, "outside"},
         {"double not a number", withLine(good, 58976, " 1.5.2 "), 58976, "not a number"},
+        {"double beyond the largest one's written form", withLine(good, 58976, " 1.79769313486233E+308 "), 58976,
+         "outside"},
+        {"double far beyond", withLine(good, 58976, "-1D+400 "), 58976, "outside"},
         {"Boolean", withLine(good, 1240, "maybe"), 1240, "not True or False"},
         {"timing window tick", withLine(good, 1260, "yes"), 1260, "not True, False or empty"},
         {"group format 8", withLine(good, 1273, " 8 "), 1273, "outside 0 to 7"},
@@ -258,6 +262,12 @@ TEST(SettingsFileRead, ValuesAreBroughtIntoLine)
          [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.TrigCh, 2); }},
         {"hexadecimal number", 48, "&H3F", BoardClass::Ghz1,
          [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.TrigWd1A, 63); }},
+        {"largest double as written", 58976, " 1.79769313486232E+308 ", BoardClass::Ghz1,
+         [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.trigpulseno, DBL_MAX); }},
+        {"most negative double as written", 58976, "-1.79769313486232D+308 ", BoardClass::Ghz1,
+         [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.trigpulseno, -DBL_MAX); }},
+        {"largest single as written", 8, " 3.402823E+38 ", BoardClass::Ghz1,
+         [](const ProgramState&, const SettingsSnapshot& n) { EXPECT_EQ(n.mainLeft, 3.402823E+38f); }},
         {"blanks around a text", 105, "   name  ", BoardClass::Ghz1,
          [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.ChName(0, 0), QStringLiteral("name")); }},
     };
