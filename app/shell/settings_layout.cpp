@@ -364,10 +364,13 @@ void describeLayout(LayoutBuilder& b)
             b.unlabelled(state<&PS::UserMnemonic>(c, t));
             for (int l = 0; l < 24; ++l)
                 b.unlabelled(state<&PS::UserWordBits>(l, c, t));
-            // The eight bytes beside a code are that code's own field, at
-            // the position the renderer reads it from.
+            // Then eight bytes of the display texts taken in file order,
+            // 32 per code: element 32c + 8t + m. The renderer keeps table
+            // t's code k at 2048t + 8k, so these are another code's bytes,
+            // but every settings file in use lays them down this way and
+            // reading them back restores each text where it was.
             for (int m = 0; m < 8; ++m)
-                b.unlabelled(state<&PS::UserMnemonicText>(t * 2048 + c * 8 + m));
+                b.unlabelled(state<&PS::UserMnemonicText>(32 * c + 8 * t + m));
         }
     }
     b.marker("searchgroup");

@@ -163,12 +163,13 @@ TEST(SettingsFileWrite, EachLineComesFromItsOwnPlace)
         {2742, [](ProgramState& s, SettingsSnapshot&) { s.StateCur(0) = 12; }, " 12 "},
         {2743, [](ProgramState& s, SettingsSnapshot&) { s.UserCode = 200; }, " 200 "},
         {2745, [](ProgramState&, SettingsSnapshot& n) { n.stateView = true; }, "True"},
-        // Code 1 of table 2: its word, text, bit 23 and the last byte of its own 8-byte field.
+        // Code 1 of table 2: its word, text, bit 23 and the last of the eight display-text bytes
+        // beside it, element 32 x 1 + 8 x 2 + 7.
         {2746 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserWord(1, 2) = QString(24, '1'); },
          "111111111111111111111111"},
         {2747 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserMnemonic(1, 2) = QStringLiteral("go"); }, "go"},
         {2771 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserWordBits(23, 1, 2) = 49; }, " 49 "},
-        {2779 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserMnemonicText(2 * 2048 + 1 * 8 + 7) = 65; },
+        {2779 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserMnemonicText(32 * 1 + 8 * 2 + 7) = 65; },
          " 65 "},
         {37566, [](ProgramState& s, SettingsSnapshot&) { s.SearchWord(1) = QString(32, '0'); },
          "00000000000000000000000000000000"},
