@@ -188,18 +188,12 @@ void Qvd83::connectHandlers() {
   Timer2->Tick = [this] { Timer2_Timer(); };
   Timer3->Tick = [this] { Timer3_Timer(); };
   Toolbar1->ButtonClick = [this](forms::ToolbarButton& button) { Toolbar1_ButtonClick(button); };
-  Help_Topics->Click = [this] { Help_Topics_Click(); };
-  Tarvinwebsite->Click = [this] { Tarvinwebsite_Click(); };
   mnutrigger->Click = [this] { mnutrigger_Click(); };
   munsTATE->Click = [this] { munsTATE_Click(); };
   mnuSearch->Click = [this] { mnuSearch_Click(); };
   munsTATETIMING->Click = [this] { munsTATETIMING_Click(); };
-  const std::array<std::pair<forms::MenuItem*, int>, 4> arrangements{{{windowCascade, forms::vbCascade},
-                                                                      {windowTileHorizontal, forms::vbTileHorizontal},
-                                                                      {windowTileVertical, forms::vbTileVertical},
-                                                                      {windowArrangeIcons, forms::vbArrangeIcons}}};
-  for (const auto& [item, arrangement] : arrangements) item->Click = [this, a = arrangement] { Arrange(a); };
   connectFileMenus();
+  connectOutputMenus();
   connectParameterHandlers();
   connectViewHandlers();
 }

@@ -7,6 +7,9 @@
 #include "display/color.h"
 #include "display/display.h"
 #include "display/form1.h"
+#include "display/group_setup.h"
+#include "display/search_dialog.h"
+#include "setup/channel.h"
 #include "setup/form2.h"
 #include "setup/setup.h"
 #include "setup/trig.h"
@@ -175,6 +178,7 @@ SettingsSteps readerSteps(Qvd83& main, SettingsSnapshot& shown) {
     s.Persist = main.timingpersistence->Checked() ? 255 : 0;
     // The Group Setup window closes here, before its tables are read, once
     // it exists.
+    forms::Instance<state>::unload();
   };
   steps.finish = [&main, &s, &shown] {
     applyTicks(main, shown, TickStep::StateList);
@@ -185,6 +189,9 @@ SettingsSteps readerSteps(Qvd83& main, SettingsSnapshot& shown) {
     // The set-up windows fill themselves from the new tables when next
     // opened: the search, channel and Group Setup windows close here first,
     // once they exist, then the trigger window.
+    forms::Instance<frmSearch>::unload();
+    forms::Instance<channel>::unload();
+    forms::Instance<state>::unload();
     forms::Instance<trig>::unload();
   };
   return steps;

@@ -116,6 +116,10 @@ void LoadSettingFile(const QString& fileName);
 // complete; a failed write keeps the previous file, says so, and returns false.
 bool SaveSettingFile(const QString& fileName);
 
+// Asks "This file already exists. Overwrite File?" with Yes and No when
+// `path` exists; false when the user keeps the file (file_menus.cpp).
+bool MayReplaceFile(const QString& path);
+
 // ---- Capture-data files (data_files.cpp) ----------------------------------------
 
 // The settings file beside a data file: the file name's extension replaced

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 
+static_assert(usb::kTransferTimeoutMs == LA7090_USB_TIMEOUT_MS);
+
 namespace {
 
 // Forwards the transport's device calls to a caller's C function table.
