@@ -12,7 +12,7 @@ namespace {
 // as their name. Without a printer GoogleTest prints a case's bytes, padding
 // included, and names the test after them.
 template <class Case>
-  requires requires(const Case& c) { c.name; }
+  requires requires(const Case& c, std::ostream& os) { os << c.name; }
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.name;
 }
