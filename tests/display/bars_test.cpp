@@ -116,7 +116,11 @@ TEST_F(BarsTest, CursorLabelsBringTheirCursorIntoTheScreenWhereTheBarReaches) {
     s.TrigDelayOn = c.delayMode;
     atStep(c.step);
     screenAt(c.screen);
-    std::invoke(c.click, w0);
+    // GCC's vptr check misreads a member-pointer call made through a
+    // reference member of the fixture (it checks the wrong object), so the
+    // call goes through a local reference.
+    form1& window = w0;
+    (window.*c.click)();
     EXPECT_EQ(s.CursorPos(0, c.kind), c.position) << c.step << " " << c.screen;
   }
 }
@@ -167,7 +171,8 @@ TEST_F(BarsTest, RowBarsKeepTheShownRowsWithinTheTable) {
       w0.VScroll1->setValue(c.first);
       w0.VScroll2->setValue(c.count);
     });
-    std::invoke(c.change, w0);
+    form1& window = w0;  // see the jump labels above
+    (window.*c.change)();
     EXPECT_EQ(w0.VScroll1->Value(), c.firstAfter);
     EXPECT_EQ(w0.VScroll2->Value(), c.countAfter);
     EXPECT_EQ(s.CursorPos(0, CursorKind::FirstRow), c.firstAfter);

@@ -117,6 +117,10 @@ struct MaskCase {
   std::set<int> bytes;  // the bytes that follow their texts
 };
 
+// The test's name, also its printed form (never the bytes, whose padding is
+// uninitialised).
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << "Class" << int{c.memCode} << "Mode" << c.mode; }
+
 class TriggerMask : public ::testing::TestWithParam<MaskCase> {};
 
 TEST_P(TriggerMask, BytesOfChannelsTheModeHasFollowTheirTexts) {
@@ -151,9 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{BoardClass::Ghz1, 1, {0, 1, 4, 5}}, MaskCase{BoardClass::Ghz1, 2, {0, 4}},
                       MaskCase{BoardClass::Mhz500, 1, {0, 1, 4, 5}},
                       MaskCase{BoardClass::Mhz250, 0, {0, 1, 2, 3, 4, 5, 6, 7}}, MaskCase{BoardClass::Older, 0, {}}),
-    [](const ::testing::TestParamInfo<MaskCase>& info) {
-      return "Class" + std::to_string(info.param.memCode) + "Mode" + std::to_string(info.param.mode);
-    });
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return ::testing::PrintToString(info.param); });
 
 // A byte text stands for exactly its own eight channels.
 TEST(TriggerMask, ShortTextsAreFilledAndLongTextsCutToTheirByte) {

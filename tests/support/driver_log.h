@@ -16,6 +16,8 @@
 // Only one DriverLog at a time. A pass that polls for more than ten seconds
 // fails the test and stops the run, so a broken run cannot hang the suite.
 
+#include "support/printers.h"
+
 #include <QString>
 
 #include <array>
@@ -98,13 +100,3 @@ void soon(std::function<void()> action);
 void click(Qvd83& main, const QString& key);
 
 }  // namespace o7090::test
-
-namespace {
-// Cases of a parameterised test (in a test file's own unnamed namespace) print
-// as their name.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-}  // namespace
