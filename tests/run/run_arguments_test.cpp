@@ -235,6 +235,9 @@ TEST_F(ScriptedRun, AutoForcesBeforeEveryPollOnceTheTimeOutHasPassed) {
   std::vector<int> forcedBeforePoll;
   driver->beforeForce = [&] { forcedBeforePoll.push_back(driver->pollsInPass() + 1); };
   driver->afterPoll = [&](std::uint8_t) {
+    // The test decides when the time-out passes: the real 500 ms timer is
+    // held off, so a slow machine cannot reach it before poll 5.
+    if (driver->pollsInPass() < 5) main().Timer3->setInterval(0);
     if (driver->pollsInPass() == 5) soon([&] { main().Timer3_Timer(); });  // the time-out passes
   };
   stopAfterReadOut(1);
