@@ -114,18 +114,21 @@ TEST_F(ScopeTest, OffsetAndLevelDacFrames) {
     struct Case {
         int32_t vertical[2];
         uint8_t level;
+        int32_t correction; // of half 0
         uint16_t offset0, offset1, levelWord;
     };
     const Case cases[] = {
-        {{128, 128}, 40, uint16_t(OffsetDac(128)), uint16_t(OffsetDac(128)), 2047},
+        {{128, 128}, 40, 0, uint16_t(OffsetDac(128)), uint16_t(OffsetDac(128)), 2047},
         // Vertical 0 is position 253, 255 is position 3.
-        {{0, 255}, 80, uint16_t(OffsetDac(253)), uint16_t(OffsetDac(3)), 4095},
-        {{128, 128}, 0, uint16_t(OffsetDac(128)), uint16_t(OffsetDac(128)), 0},
-        // A level beyond 80 is limited to the 12 bits of the DAC.
-        {{128, 128}, 255, uint16_t(OffsetDac(128)), uint16_t(OffsetDac(128)), 4095},
+        {{0, 255}, 80, 0, uint16_t(OffsetDac(253)), uint16_t(OffsetDac(3)), 4095},
+        {{128, 128}, 0, 0, uint16_t(OffsetDac(128)), uint16_t(OffsetDac(128)), 0},
+        // DAC words never leave 12 bits: a level beyond 80, an offset far
+        // below zero.
+        {{128, 128}, 255, -20000, 4095, uint16_t(OffsetDac(128)), 4095},
     };
     findUncalibrated();
     for (const Case &k : cases) {
+        r.w(cw::Correction) = k.correction;
         Capture c(r);
         c.vertical[0] = k.vertical[0];
         c.vertical[1] = k.vertical[1];

@@ -229,4 +229,37 @@ TEST_F(ReadoutTest, LogicTriggerPlacesTheDisplayAtThePattern) {
     }
 }
 
+TEST_F(ReadoutTest, OversizedRecordsStayInsideTheirBuffers) {
+    // A record length beyond the maximum counts as the maximum: the
+    // interleaved read fills exactly one caller buffer.
+    findUncalibrated();
+    r.identityTables();
+    r.e(st::Interleave) = 1;
+    Capture c(r);
+    c.length = 5000000;
+    readOut(c);
+    EXPECT_EQ(r.w(112), OUT7090_SCOPE_MAX_SAMPLES);
+    EXPECT_EQ(c.channel[0][OUT7090_SCOPE_BUFFER_BYTES - 1], 128);
+
+    // An interleaved equivalent-time record of the largest block: its
+    // assembled region ends with its buffer, the pass counters have their
+    // own area, and the next internal buffer is left alone.
+    r = Records{};
+    findUncalibrated();
+    r.identityTables();
+    r.e(st::Interleave) = 1;
+    r.e(st::RecordComplete) = 1;
+    std::fill_n(r.internal(0) + OUT7090_SCOPE_BUFFER_BYTES - 16, 16, uint8_t(0xEE));
+    std::fill_n(r.internal(1), 16, uint8_t(0xEE));
+    std::fill_n(r.state.begin() + st::PassCounters, 256, uint8_t(0x11));
+    Capture eq(r);
+    eq.timebase = 0;
+    eq.length = 300000;
+    eq.start();
+    EXPECT_EQ(r.internal(0)[OUT7090_SCOPE_BUFFER_BYTES - 1], 0) << "cleared to the end of the buffer";
+    EXPECT_EQ(r.internal(1)[0], 0xEE) << "and no further";
+    EXPECT_EQ(r.e(st::PassCounters + 255), 0) << "all counters cleared";
+    EXPECT_EQ(eq.settle(), 8);
+}
+
 } // namespace
