@@ -1,26 +1,14 @@
 // Both libraries in one process: each binds its own EndCapture, GetTrigStat
 // and ForceTrigger, and the two USB backend tables are the same.
+#include "backend_layout.h"
 #include "scope_fixture.h"
 
 #include <dlfcn.h>
 
-#include <cstddef>
-#include <vector>
-
-std::vector<size_t> DriverBackendLayout();
-
 namespace {
 
 TEST(ScopeBinding, UsbBackendTableMatchesTheDriversTable) {
-    const std::vector<size_t> ours = {sizeof(la7090_usb_backend),
-                                      offsetof(la7090_usb_backend, ctx),
-                                      offsetof(la7090_usb_backend, open),
-                                      offsetof(la7090_usb_backend, ids),
-                                      offsetof(la7090_usb_backend, write_registers),
-                                      offsetof(la7090_usb_backend, read_registers),
-                                      offsetof(la7090_usb_backend, bulk_read),
-                                      offsetof(la7090_usb_backend, close)};
-    EXPECT_EQ(ours, DriverBackendLayout());
+    EXPECT_EQ((SCOPE_BACKEND_LAYOUT(la7090_usb_backend)), DriverBackendLayout());
 }
 
 // This test program links out7090, so out7090's functions are in the global

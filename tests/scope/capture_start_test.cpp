@@ -38,9 +38,7 @@ const BlockCase kBlocks[] = {
 TEST_F(ScopeTest, StartClearsTheAssembledRegionOverTheBlock) {
     for (const BlockCase &b : kBlocks) {
         SCOPED_TRACE(b.name);
-        r = Records{};
-        findUncalibrated();
-        r.e(st::Interleave) = b.interleave;
+        fresh(b.interleave);
         r.e(st::RecordComplete) = 1; // a finished record clears at the next start
         uint8_t *buf = r.internal(0);
         std::fill(buf + kRecord - 200, buf + kRecord + 600000, 0xEE);
@@ -83,9 +81,7 @@ const FrontEndCase kFrontEnds[] = {
 TEST_F(ScopeTest, FrontEndWordsAreShiftedOnlyWhenTheyChange) {
     for (const FrontEndCase &f : kFrontEnds) {
         SCOPED_TRACE(f.name);
-        r = Records{};
-        findUncalibrated();
-        r.e(st::Interleave) = f.interleave;
+        fresh(f.interleave);
         Capture c(r);
         c.volts[0] = f.volts;
         c.decade[0] = f.decade;
@@ -167,9 +163,7 @@ const TriggerCase kTriggers[] = {
 TEST_F(ScopeTest, TriggerWordsSourceBitsAndSlope) {
     for (const TriggerCase &t : kTriggers) {
         SCOPED_TRACE(t.name);
-        r = Records{};
-        findUncalibrated();
-        r.e(st::FixedCount) = t.fixedCount;
+        fresh(false, t.fixedCount);
         Capture c(r);
         c.source = t.source;
         c.timebase = t.timebase;
@@ -216,10 +210,7 @@ const CounterCase kCounters[] = {
 TEST_F(ScopeTest, SampleCounterWord) {
     for (const CounterCase &k : kCounters) {
         SCOPED_TRACE(k.name);
-        r = Records{};
-        findUncalibrated();
-        r.e(st::Interleave) = k.interleave;
-        r.e(st::FixedCount) = k.fixedCount;
+        fresh(k.interleave, k.fixedCount);
         Capture c(r);
         c.model = k.model;
         c.timebase = k.timebase;
@@ -279,10 +270,7 @@ const DeadlineCase kDeadlines[] = {
 TEST_F(ScopeTest, PollDeadline) {
     for (const DeadlineCase &d : kDeadlines) {
         SCOPED_TRACE(d.name);
-        r = Records{};
-        findUncalibrated();
-        r.e(st::Interleave) = d.interleave;
-        r.e(st::FixedCount) = d.fixedCount;
+        fresh(d.interleave, d.fixedCount);
         Capture c(r);
         c.model = d.model;
         c.timebase = d.timebase;

@@ -177,9 +177,7 @@ TEST_F(ReadoutTest, TriggerCrossingsSetTheDisplayOffsets) {
     };
     for (const CrossingCase &k : cases) {
         SCOPED_TRACE(k.name);
-        r = Records{};
-        findUncalibrated();
-        r.e(st::FixedCount) = k.fixedCount;
+        fresh(false, k.fixedCount);
         r.identityTables();
         r.e(st::CrossingCount) = 77;
         sim->setSignal(0, 0, k.signal);
@@ -232,9 +230,8 @@ TEST_F(ReadoutTest, LogicTriggerPlacesTheDisplayAtThePattern) {
 TEST_F(ReadoutTest, OversizedRecordsStayInsideTheirBuffers) {
     // A record length beyond the maximum counts as the maximum: the
     // interleaved read fills exactly one caller buffer.
-    findUncalibrated();
+    fresh(true);
     r.identityTables();
-    r.e(st::Interleave) = 1;
     Capture c(r);
     c.length = 5000000;
     readOut(c);
@@ -244,10 +241,8 @@ TEST_F(ReadoutTest, OversizedRecordsStayInsideTheirBuffers) {
     // An interleaved equivalent-time record of the largest block: its
     // assembled region ends with its buffer, the pass counters have their
     // own area, and the next internal buffer is left alone.
-    r = Records{};
-    findUncalibrated();
+    fresh(true);
     r.identityTables();
-    r.e(st::Interleave) = 1;
     r.e(st::RecordComplete) = 1;
     std::fill_n(r.internal(0) + OUT7090_SCOPE_BUFFER_BYTES - 16, 16, uint8_t(0xEE));
     std::fill_n(r.internal(1), 16, uint8_t(0xEE));

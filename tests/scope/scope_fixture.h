@@ -132,6 +132,13 @@ protected:
         r.e(st::CalInhibit) = 1;
         return model;
     }
+    // Fresh records, found and uncalibrated, with the caller's flags.
+    void fresh(bool interleave = false, bool fixedCount = false) {
+        r = Records{};
+        findUncalibrated();
+        r.e(st::Interleave) = interleave;
+        r.e(st::FixedCount) = fixedCount;
+    }
     scopesim::Clock clock;
     std::unique_ptr<scopesim::Scope> sim;
     Records r;

@@ -171,12 +171,22 @@ TEST_F(ScopeTest, EquivalentTimeMergesPassesIntoOneRecord) {
     }
 }
 
-TEST_F(ScopeTest, PassWithoutCrossingMergesNothing) {
-    findUncalibrated();
-    r.identityTables();
-    Capture c(r);
-    c.timebase = 7;
-    c.trigger = 400;
+class PassTest : public ScopeTest {
+protected:
+    // Timebase 7: two record samples per pass sample, eight passes.
+    Capture passes() {
+        findUncalibrated();
+        r.identityTables();
+        Capture c(r);
+        c.timebase = 7;
+        c.trigger = 400;
+        c.logic[0].assign(c.logic[0].size(), 0xEE);
+        return c;
+    }
+};
+
+TEST_F(PassTest, PassWithoutCrossingMergesNothing) {
+    Capture c = passes();
     c.start();
     sim->setSignal(0, 0, std::vector<uint8_t>(4096, 200)); // never crosses the level
     EXPECT_EQ(c.settle(), 8);
@@ -184,13 +194,8 @@ TEST_F(ScopeTest, PassWithoutCrossingMergesNothing) {
     EXPECT_EQ(r.e(st::Passes), 0);
 }
 
-TEST_F(ScopeTest, FinishedRecordWithoutCrossingLeavesTheLogicLines) {
-    findUncalibrated();
-    r.identityTables();
-    Capture c(r);
-    c.timebase = 7;
-    c.trigger = 400;
-    c.logic[0].assign(c.logic[0].size(), 0xEE);
+TEST_F(PassTest, FinishedRecordWithoutCrossingLeavesTheLogicLines) {
+    Capture c = passes();
     c.start();
     const int q = c.trigger / 2;
     for (int pass = 0; pass < 8; ++pass) {

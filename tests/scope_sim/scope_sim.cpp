@@ -422,30 +422,25 @@ uint8_t Scope::statusLines() const {
     return uint8_t(b | (bit7 ? 0x80 : 0));
 }
 
+// A capture phase lasts its number of counted status reads, then gives way
+// to the next (at once when its count is 0).
+struct Stage {
+    Phase phase;
+    int Steering::*reads;
+    Phase next;
+};
+constexpr Stage kStages[] = {
+    {Phase::PreTrigger, &Steering::preTriggerReads, Phase::Waiting},
+    {Phase::Waiting, &Steering::waitingReads, Phase::PostTrigger},
+    {Phase::PostTrigger, &Steering::postTriggerReads, Phase::Done},
+};
+
 void Scope::countStatusRead() {
     ++rx_.statusReads;
-    for (;;) {
-        int limit = -1;
-        Phase next = phase_;
-        switch (phase_) {
-        case Phase::PreTrigger:
-            limit = steering_.preTriggerReads;
-            next = Phase::Waiting;
-            break;
-        case Phase::Waiting:
-            limit = steering_.waitingReads;
-            next = Phase::PostTrigger;
-            break;
-        case Phase::PostTrigger:
-            limit = steering_.postTriggerReads;
-            next = Phase::Done;
-            break;
-        default:
-            break;
-        }
-        if (limit < 0 || readsInPhase_ < limit)
-            break;
-        enter(next);
+    for (const Stage &stage : kStages) {
+        const int reads = steering_.*stage.reads;
+        if (phase_ == stage.phase && reads != kOnlyWhenForced && readsInPhase_ >= reads)
+            enter(stage.next);
     }
     ++readsInPhase_;
 }
