@@ -9,6 +9,13 @@
 
 namespace {
 
+// A control that takes the screen background keeps a text colour that can
+// be read on it.
+void onScreenBackground(forms::Control& c, forms::ColorRef screen) {
+  c.setBackColor(screen);
+  c.setForeColor(forms::LegibleOn(screen, c.ForeColor()));
+}
+
 void colorParameterWindow(forms::ColorRef screen) {
   Form2& form2 = forms::Instance<Form2>::get();
   form2.setBackColor(screen);
@@ -17,20 +24,23 @@ void colorParameterWindow(forms::ColorRef screen) {
            &form2.Label1(0), &form2.Label1(1), form2.Label2, form2.Label5, form2.Label6, form2.Label32, form2.Label34,
            form2.Label35, &form2.Combo1(0), &form2.Combo1(1), &form2.Combo1(2), form2.Combo2, &form2.Combo3(0),
            form2.Combo4, form2.Combo5, form2.Combo6, form2.Combo7, form2.Combo8}) {
-    c->setBackColor(screen);
+    onScreenBackground(*c, screen);
   }
-  for (int i = 0; i < 4; ++i) form2.Text2(i).setBackColor(screen);
+  for (int i = 0; i < 4; ++i) onScreenBackground(form2.Text2(i), screen);
 }
 
 void colorTimingWindow(const ProgramState& s, form1& window) {
   const forms::ColorRef screen = s.Scolor(ScolorRole::ScreenBackground);
   const forms::ColorRef timing = s.Scolor(ScolorRole::TimingBackground);
   window.setBackColor(screen);
-  window.Combo2->setBackColor(screen);
-  for (forms::Label* label : {window.Label1, window.Label2, window.Label3, window.Label6, window.Label7, window.Label8,
-                              window.Label11, window.Label12, window.Label13, window.Label14, window.Label15,
-                              window.Label17, window.Label18, window.Label19}) {
+  onScreenBackground(*window.Combo2, screen);
+  // The cursor labels take their cursor's colour below.
+  for (forms::Label* label : {window.Label1, window.Label2, window.Label3, window.Label6, window.Label7, window.Label8}) {
     label->setBackColor(screen);
+  }
+  for (forms::Label* label : {window.Label11, window.Label12, window.Label13, window.Label14, window.Label15,
+                              window.Label17, window.Label18, window.Label19}) {
+    onScreenBackground(*label, screen);
   }
   const int last = std::min(s.MaxCh + 6, form1::Rows - 1);
   for (int k = 0; k <= last; ++k) {

@@ -43,7 +43,7 @@ void drawCursor(int w, int kind, forms::ColorRef colour) {
   if (start <= position && position <= start + s.DrawWidth / zoom) {
     const int x = forms::CLng(zoom * (position - start));
     ViewSurface surface(*window.Picture1);
-    surface->setLineStyle(LineStyle::DashDot);
+    surface->setLineStyle(LineStyle::Dotted);
     surface->setColor(colour);
     surface->moveTo(x, 0);
     surface->lineTo(x, s.RowTop);

@@ -23,8 +23,9 @@ class form1;
 void RedrawTimings();
 // Redraws window CurWin: caption, trace area, cursors and screen marker.
 void RefreshTimingView();
-// Copies the current window's trigger cursor (or trigger delay) to every
-// window while the windows share one record.
+// Copies the current window's trigger-cursor and trigger-delay bars, its
+// trigger label and their positions to every window, only while the Timing
+// menu links the windows by point and trigger-delay mode is on.
 void SyncTimingCursors();
 // Hands the records to the windows in rotation while the Timing menu's
 // automatic assignment is ticked.
@@ -89,7 +90,13 @@ void ArrangeTimingView(int window);
 void ShowStoredPositions(form1& window, int w);
 // Applies Scolor to the parameter window and every shown timing window (colors.cpp).
 void ApplyColors();
-// Captions of the Timing menu and of the parameter window's rows (menus.cpp).
+// Captions of the Timing menu (the record each window shows) and of the
+// parameter window's rows; the records themselves stay (menus.cpp).
 void SetTimingMenuCaptions();
+// Window w shows record w while "Data1-10 to timing by &point" is ticked,
+// record 0 otherwise (the rotation of "by &auto" hands out records at the
+// next capture): for a settings read that changes the assignment items
+// (menus.cpp).
+void AssignRecordsToWindows();
 // Puts the stored view settings into the windows and lists, then redraws (view_settings.cpp).
 void ApplyViewSetting();

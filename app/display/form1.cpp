@@ -45,8 +45,14 @@ constexpr std::array<ZoomStep, 13> ZoomSteps{{{"Magnify 50", 50000},
 constexpr int BarWidth = 113;  // the cursor bars, and the left edge of the traces
 constexpr int TraceTop = 100;
 constexpr int RowPitch = 20;
-constexpr int NameWidth = 56;
+// The name boxes and the three level labels beside them, then the first-row
+// bar, fill the width of the cursor bars left of the traces: 64 + 3 x 10 + 2
+// + 17 = 113 pixels. In "Courier New" at 7 points (9 pixels) the box's 60
+// pixels of text show the longest default name, a group name of 11
+// characters ("B1_Hex 15-0"), whole.
+constexpr int NameWidth = 64;
 constexpr int LevelWidth = 10;  // the level labels stand 10 pixels apart
+constexpr double RowPoints = 7;
 
 // The trigger-delay bar counts samples in delay blocks of 512: its maximum
 // stands for 32767 blocks, the largest pre-trigger count the capture start
@@ -143,13 +149,16 @@ void form1::designRows() {
     const int top = TraceTop + RowPitch * i;
     forms::TextBox& name = Text1.Load(*this, i);
     name.Move(0, top, NameWidth, RowPitch - 2);
+    name.setBorderStyle(0);
     name.setFontName(courier);
+    name.setFontSize(RowPoints);
     name.setToolTipText("Edit channel name");
     int left = NameWidth;
     for (auto* levels : {&LabelV1, &LabelV2, &LabelTrig}) {
       forms::Label& level = levels->Load(*this, i, "0");
       level.Move(left, top, LevelWidth, RowPitch - 2);
       level.setFontName(courier);
+      level.setFontSize(RowPoints);
       left += LevelWidth;
     }
   }

@@ -102,8 +102,9 @@ void form1::HScroll7_Change() {
 
 void form1::cursorToScreen(forms::ScrollBar& bar, int pixels) {
   const ProgramState& s = shared();
+  // With no zoom step selected the offset counts 0 samples: the cursor goes to the screen start.
   const double target =
-      s.CursorPos(s.CurWin, CursorKind::FirstSample) + pixels * display::samplesPerPixel(display::zoomIndex(*this));
+      s.CursorPos(s.CurWin, CursorKind::FirstSample) + pixels * display::samplesPerPixel(Combo2->ListIndex());
   // The bar's own handler stores the cursor, redraws and shows the read-outs.
   if (target <= bar.Max()) bar.setValue(target);
 }

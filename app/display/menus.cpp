@@ -20,17 +20,18 @@ namespace {
 
 using forms::Str;
 
-// "Timing", the window number, " <--data" and the record it shows: its own
-// when `ownRecords`, else record 0 ("data1").
+// "Timing", the window number, " <--data" and the record the window shows
+// while the windows have records of their own; else " <--data1" (record 0).
 QString timingCaption(int w, bool ownRecords) {
   const QString head = QStringLiteral("Timing") + Str(w + 1);
-  return ownRecords ? head + QStringLiteral(" <--data") + Str(w + 1) : head + QStringLiteral(" <--data1");
+  return ownRecords ? head + QStringLiteral(" <--data") + Str(shared().WinRec(w) + 1)
+                    : head + QStringLiteral(" <--data1");
 }
 
 // Window w shows its own record, or every window record 0.
 void assignRecord(Qvd83& main, int w, bool ownRecords) {
-  main.munTiming(w).setCaption(timingCaption(w, ownRecords));
   shared().WinRec(w) = ownRecords ? w : 0;
+  main.munTiming(w).setCaption(timingCaption(w, ownRecords));
 }
 
 bool ownRecords(const Qvd83& main) { return main.data2timing->Checked() || main.data2timingbyauto->Checked(); }
@@ -57,9 +58,17 @@ void SetTimingMenuCaptions() {
   form2.Label35->setCaption("Acquire");
   form2.Label6->setCaption("Delay");
   form2.Label4->setCaption("Mode");
+  // Captions only: the records the windows show (those of the rotation too)
+  // stay as the assignment items and the acquisition run gave them.
   Qvd83& main = forms::Instance<Qvd83>::get();
   const bool own = ownRecords(main);
-  for (int w = 0; w <= shared().MaxRec; ++w) assignRecord(main, w, own);
+  for (int w = 0; w <= shared().MaxRec; ++w) main.munTiming(w).setCaption(timingCaption(w, own));
+}
+
+void AssignRecordsToWindows() {
+  ProgramState& s = shared();
+  const bool byPoint = forms::Instance<Qvd83>::get().data2timing->Checked();
+  for (int w = 0; w <= s.MaxRec; ++w) s.WinRec(w) = byPoint ? w : 0;
 }
 
 void Qvd83::connectViewHandlers() {

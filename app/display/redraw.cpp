@@ -55,24 +55,29 @@ void RefreshTimingView() {
   s.DragMoves = 0;
 }
 
-// While the windows share one record, moving the trigger cursor (or the
-// trigger delay) in one moves it in all.
+// With the windows linked by point in trigger-delay mode, moving the trigger
+// delay (or the trigger cursor) in one window moves it in all: the bars, the
+// trigger label and the positions they stand for. Otherwise every window
+// keeps its own trigger cursor.
 void SyncTimingCursors() {
   ProgramState& s = shared();
   s.Updating = 33;
-  if (!forms::Instance<Qvd83>::get().data2timing->Checked()) {
-    const bool delay = s.TrigDelayOn != 0;
-    forms::ScrollBar* form1::*bar = delay ? &form1::HScroll7 : &form1::HScroll6;
-    const int kind = delay ? CursorKind::TrigDelay : CursorKind::T;
-    const form1& current = *s.TimingWin(s.CurWin);
-    const std::int32_t value = (current.*bar)->Value();
-    const QString caption = current.Label8->Caption();
-    const std::int32_t position = s.CursorPos(s.CurWin, kind);
+  if (forms::Instance<Qvd83>::get().data2timing->Checked() && s.TrigDelayOn != 0) {
+    const int current = s.CurWin;
+    const form1& from = *s.TimingWin(current);
+    const std::int32_t trigger = from.HScroll6->Value();
+    const std::int32_t delay = from.HScroll7->Value();
+    const QString caption = from.Label8->Caption();
+    const std::int32_t triggerPosition = s.CursorPos(current, CursorKind::T);
+    const std::int32_t delayPosition = s.CursorPos(current, CursorKind::TrigDelay);
     for (int w = 0; w <= s.MaxRec; ++w) {
-      s.CursorPos(w, kind) = position;
-      form1& window = *s.TimingWin(w);
-      (window.*bar)->setValue(value);
-      window.Label8->setCaption(caption);
+      form1* window = s.TimingWin(w);
+      if (!window) continue;
+      window->HScroll6->setValue(trigger);
+      window->HScroll7->setValue(delay);
+      window->Label8->setCaption(caption);
+      s.CursorPos(w, CursorKind::T) = triggerPosition;
+      s.CursorPos(w, CursorKind::TrigDelay) = delayPosition;
     }
   }
   s.Updating = 0;

@@ -80,7 +80,7 @@ QByteArray stateValueText(const ProgramState& s, int group, int line);
 // ---- Drawing -------------------------------------------------------------------
 
 /// Draws cursor `kind` (CursorKind A, B or T) of window `window` as a
-/// dash-dot line in `colour` when it lies on the screen and, unless a drag
+/// dotted line in `colour` when it lies on the screen and, unless a drag
 /// in the trace area is being processed, puts its marker over the screen
 /// bar. DrawCursorA, B and T draw in their label's fore colour.
 void drawCursor(int window, int kind, forms::ColorRef colour);

@@ -1,5 +1,6 @@
 #include "forms/component.h"
 
+#include "forms/fonts.h"
 #include "forms/form.h"
 
 #include <QMouseEvent>
@@ -77,6 +78,7 @@ void Control::Move(double left, std::optional<double> top, std::optional<double>
   r.moveTo(f.toPixels(left), top ? f.toPixels(*top) : r.y());
   if (width) r.setWidth(std::max(0, f.toPixels(*width)));
   if (height) r.setHeight(std::max(0, f.toPixels(*height)));
+  if (const int fixed = fixedHeight(); fixed > 0) r.setHeight(fixed);
   applyGeometry(r);
 }
 
@@ -114,11 +116,7 @@ QString Control::FontName() const { return widget_->font().family(); }
 double Control::FontSize() const { return widget_->font().pointSizeF(); }
 bool Control::FontBold() const { return widget_->font().bold(); }
 
-void Control::setFontName(const QString& family) {
-  QFont f = widget_->font();
-  f.setFamily(family);
-  applyFont(f);
-}
+void Control::setFontName(const QString& family) { applyFont(designFace(widget_->font(), family)); }
 
 void Control::setFontSize(double points) {
   if (!(points > 0)) throw RuntimeError(ErrInvalidValue);
@@ -136,6 +134,7 @@ void Control::setFontBold(bool bold) {
 void Control::applyFont(const QFont& font) {
   if (font == widget_->font()) return;
   widget_->setFont(font);
+  if (fixedHeight() > 0) Move(Left());  // a height that follows the font
 }
 
 void Control::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }

@@ -190,6 +190,8 @@ class Control : public Component {
   ColorRef BackColor() const;
   virtual void setBackColor(ColorRef c);
 
+  /// The design face's name; the widget shows the face it is mapped onto
+  /// (forms/fonts.h).
   QString FontName() const;
   void setFontName(const QString& family);
   /// In points.
@@ -208,6 +210,9 @@ class Control : public Component {
   /// Called once by each kind's constructor with its widget, created with
   /// container().host() as parent.
   void attach(QWidget* widget);
+  /// The height in pixels that a kind keeps whatever a move asks (a list's
+  /// follows its font); 0 for any height.
+  virtual int fixedHeight() const { return 0; }
 
  private:
   void applyGeometry(QRect px);

@@ -9,10 +9,15 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
 #include <QValidator>
+
+#include <cmath>
 
 namespace forms {
 
@@ -172,6 +177,31 @@ TextBox::TextBox(Container& parent, Key key, bool multiLine) : Control(parent, s
     w = line_;
   }
   attach(w);
+}
+
+void TextBox::setBorderStyle(int style) {
+  if (style != 0 && style != 1) throw RuntimeError(ErrInvalidValue);
+  if (style == borderStyle_) return;
+  borderStyle_ = style;
+  if (line_) line_->setFrame(style == 1);
+  else plain_->setFrameShape(style == 1 ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+double TextBox::WidthToShow(const QString& text) const {
+  QWidget* box = widget();
+  // The part of a box the text may use, as the style lays a line edit out;
+  // within it Qt keeps 2 pixels free at either end.
+  constexpr int Probe = 1000;
+  constexpr int LineEditMargin = 2;
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.rect = QRect(0, 0, Probe, box->height());
+  option.lineWidth = BorderStyle() == 1 ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  const QMargins margins = line_ ? line_->textMargins() : QMargins();
+  const int inner = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() -
+                    margins.left() - margins.right() - 2 * LineEditMargin;
+  const double advance = std::ceil(QFontMetricsF(box->font()).horizontalAdvance(text));
+  return form().fromPixels(advance + Probe - inner);
 }
 
 QString TextBox::Text() const { return line_ ? line_->text() : plain_->toPlainText(); }

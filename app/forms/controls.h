@@ -77,6 +77,12 @@ class TextBox : public Control {
   void setMaxLength(int length);
   bool Locked() const { return locked_; }
   void setLocked(bool locked);
+  /// 0 no border (the text uses the whole box), 1 a single border (the default).
+  int BorderStyle() const { return borderStyle_; }
+  void setBorderStyle(int style);
+  /// The width, in the form's scale unit, of a single-line box that shows
+  /// `text` whole at the box's font: the text, its margins and the border.
+  double WidthToShow(const QString& text) const;
   int SelStart() const;
   /// Puts the cursor at `start` and selects nothing.
   void setSelStart(int start);
@@ -114,6 +120,7 @@ class TextBox : public Control {
   QPlainTextEdit* plain_ = nullptr;
   int maxLength_ = 0;
   bool locked_ = false;
+  int borderStyle_ = 1;
   int quiet_ = 0;
 };
 

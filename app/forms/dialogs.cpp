@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -92,6 +95,7 @@ class QtDialogs final : public DialogService {
     return dialog.exec() == QDialog::Accepted;
   }
   bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+  bool hasApplicationFor(const QString& mimeType) override { return desktopEntryHandles(mimeType); }
   void formShown(Form&, bool) override {}
 };
 
@@ -120,6 +124,43 @@ QPrinter& printer() {
   // Never destroyed: the printer may outlive the application object.
   static QPrinter* instance = new QPrinter(QPrinter::HighResolution);
   return *instance;
+}
+
+namespace {
+
+// The MimeType list of a desktop entry; empty for a hidden one.
+QStringList mimeTypesOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QStringList types;
+  bool inEntry = false;
+  while (!file.atEnd()) {
+    const QString line = QString::fromUtf8(file.readLine()).trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      inEntry = line == QLatin1String("[Desktop Entry]");
+      continue;
+    }
+    if (!inEntry) continue;
+    const auto eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) continue;
+    const QString key = line.left(eq).trimmed();
+    const QString value = line.mid(eq + 1).trimmed();
+    if (key == QLatin1String("Hidden") && value == QLatin1String("true")) return {};
+    if (key == QLatin1String("MimeType")) types = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  }
+  return types;
+}
+
+}  // namespace
+
+bool desktopEntryHandles(const QString& mimeType) {
+  for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+    QDirIterator entries(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+      if (mimeTypesOf(entries.next()).contains(mimeType)) return true;
+    }
+  }
+  return false;
 }
 
 QStringList qtNameFilters(const QString& filter) {

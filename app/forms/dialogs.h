@@ -76,6 +76,10 @@ class DialogService {
   virtual bool choosePrinter(QPrinter& printer, const QString& title) = 0;
   /// Opens a file or a web page with the desktop; never through a shell.
   virtual bool openUrl(const QUrl& url) = 0;
+  /// True when the desktop has an application for files of `mimeType`
+  /// (such as "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+  /// so that openUrl of such a file would open it.
+  virtual bool hasApplicationFor(const QString& mimeType) = 0;
   /// Called whenever a form is shown, modeless or modal, after it became
   /// visible and before a modal show starts waiting: a test answers a dialog
   /// window here (clicks its options and OK).
@@ -94,6 +98,11 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 
 /// The process-wide printer that the printer dialog sets up and printing uses.
 QPrinter& printer();
+
+/// The desktop-entry test behind the default hasApplicationFor: true when a
+/// desktop entry (a .desktop file under an "applications" folder of the XDG
+/// data folders) that is not hidden lists `mimeType` in its MimeType key.
+bool desktopEntryHandles(const QString& mimeType);
 
 /// Converts a filter of the original's form into Qt name filters, one per
 /// entry; patterns are matched in any letter case, as the original's file

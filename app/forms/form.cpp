@@ -2,6 +2,7 @@
 
 #include "forms/bars.h"
 #include "forms/dialogs.h"
+#include "forms/fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -150,11 +151,13 @@ Form::Form(const QString& name, MdiForm* mdiParent) : name_(name), mdiParent_(md
   }
   window_->setObjectName(name);
   window_->setWindowTitle(name);
+  window_->setFont(defaultDesignFont());
 }
 
 Form::Form(const QString& name, Frame frame) : name_(name), window_(frame.window), client_(frame.client) {
   window_->setObjectName(name);
   window_->setWindowTitle(name);
+  window_->setFont(defaultDesignFont());
 }
 
 Form::~Form() {

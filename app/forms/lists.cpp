@@ -1,8 +1,11 @@
 #include "forms/lists.h"
 
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
+
+#include <cmath>
 
 namespace forms {
 
@@ -143,6 +146,12 @@ ComboBox::ComboBox(Container& parent, Key key, Style style) : ListControl(parent
   QObject::connect(combo_, &QComboBox::currentIndexChanged, combo_, [this](int i) { userSelected(i); });
   QObject::connect(combo_, &QComboBox::activated, combo_, [this](int i) { userSelected(i); });
   attach(combo_);
+  Move(Left());  // the height of its font
+}
+
+int ComboBox::fixedHeight() const {
+  // A line of the font and the list's frame: 13 + 8 pixels at 8 points.
+  return static_cast<int>(std::ceil(QFontMetricsF(combo_->font()).height())) + 8;
 }
 
 QString ComboBox::Text() const { return style_ == DropDownCombo ? combo_->currentText() : ListControl::Text(); }

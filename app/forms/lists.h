@@ -87,6 +87,9 @@ class ListControl : public Control {
   int newIndex_ = -1;
 };
 
+/// Its height follows its font, as a designed one does: one line of text and
+/// its frame (21 pixels at the design's 8-point face); a move or resize
+/// keeps it.
 class ComboBox : public ListControl {
  public:
   enum Style { DropDownCombo = 0, DropDownList = 2 };
@@ -113,6 +116,7 @@ class ComboBox : public ListControl {
   QString rawText(int index) const override;
   void rawSetText(int index, const QString& text) override;
   void rawSelect(int index, bool keepText) override;
+  int fixedHeight() const override;
 
  private:
   void userEdited(const QString& text);

@@ -1,5 +1,7 @@
 #include "forms/picturebox.h"
 
+#include "forms/form.h"
+
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,9 +184,39 @@ void PictureBox::Cls() {
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(image_.rect(), widget()->palette().color(QPalette::Window));
+    if (!picture_.isNull()) p.drawImage(0, 0, picture_);
     p.restore();
   });
   currentX_ = currentY_ = 0;
+}
+
+void PictureBox::setPicture(const QImage& picture) {
+  picture_ = picture;
+  fitPicture();
+  Cls();
+}
+
+void PictureBox::setAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  fitPicture();
+}
+
+void PictureBox::fitPicture() {
+  if (!autoSize_ || picture_.isNull()) return;
+  const Form& f = form();
+  setWidth(f.fromPixels(picture_.width()));
+  setHeight(f.fromPixels(picture_.height()));
+}
+
+void PictureBox::PaintPicture(const QImage& picture, double x, double y, double width, double height) {
+  if (picture.isNull()) return;
+  paint([&](QPainter& p) {
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(x, y, width, height), picture);
+    p.restore();
+  });
 }
 
 void PictureBox::Line(double x1, double y1, double x2, double y2) { Line(x1, y1, x2, y2, ForeColor()); }

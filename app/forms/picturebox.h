@@ -25,6 +25,11 @@
 //   or, with newLine false (the original's trailing ";"), CurrentX moves to
 //   the end of the text.
 // - Cls fills the image with BackColor and puts CurrentX/CurrentY at 0.
+// - Picture is the picture the box holds (a null image: none). It lies
+//   under what is drawn: setting it draws it at the top-left of the retained
+//   image, and Cls clears to BackColor with the picture on it. With AutoSize
+//   the box takes the picture's size whenever it gets one.
+// - PaintPicture draws a picture scaled into a rectangle of the image.
 // - For fast bulk drawing, draw() opens a QPainter on the image once; the
 //   primitives above reuse it while it is open and it is closed (and one
 //   repaint scheduled) when the last Drawing guard ends.
@@ -74,6 +79,14 @@ class PictureBox : public Control, public MouseEvents {
   void Print(const QString& text, bool newLine = true);
   double TextWidth(const QString& text) const;
   double TextHeight(const QString& text) const;
+  const QImage& Picture() const { return picture_; }
+  void setPicture(const QImage& picture);
+  bool AutoSize() const { return autoSize_; }
+  void setAutoSize(bool autoSize);
+  /// Draws `picture` scaled to `width` by `height` with its top-left corner at
+  /// (x, y); the part outside the image is cut off.
+  void PaintPicture(const QImage& picture, double x, double y, double width, double height);
+
   /// The colour of the retained image at (x, y), -1 outside it.
   ColorRef Point(int x, int y) const;
 
@@ -122,7 +135,11 @@ class PictureBox : public Control, public MouseEvents {
   // the image follows the size asked for at once.
   void followSize();
 
+  void fitPicture();
+
   QImage image_;
+  QImage picture_;
+  bool autoSize_ = false;
   std::unique_ptr<QPainter> painter_;
   int sessions_ = 0;
   int drawStyle_ = 0;

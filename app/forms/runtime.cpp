@@ -4,7 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace forms {
 
@@ -56,5 +58,32 @@ std::uint32_t GetTickCount() {
 }
 
 void DoEvents() { QCoreApplication::processEvents(); }
+
+namespace {
+
+// Relative luminance of an sRGB colour, 0 (black) to 1 (white).
+double luminance(ColorRef c) {
+  const auto channel = [](int v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) + 0.0722 * channel((c >> 16) & 0xFF);
+}
+
+double contrast(ColorRef a, ColorRef b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+ColorRef LegibleOn(ColorRef background, ColorRef text) {
+  constexpr double Readable = 4.5;
+  if (contrast(background, text) >= Readable) return text;
+  constexpr ColorRef Black = RGB(0, 0, 0);
+  constexpr ColorRef White = RGB(255, 255, 255);
+  return contrast(background, Black) >= contrast(background, White) ? Black : White;
+}
 
 }  // namespace forms

@@ -100,6 +100,12 @@ constexpr ColorRef RGB(int r, int g, int b) {
 inline QColor toQColor(ColorRef c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 inline ColorRef fromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
+/// A text colour that stays legible on `background`: `text` itself while it
+/// stands out from the background enough to be read (a contrast ratio of at
+/// least 4.5 to 1), else black or white, whichever stands out more. For a
+/// control that is given a background and no text colour of its own.
+ColorRef LegibleOn(ColorRef background, ColorRef text);
+
 // ---- Twips ----------------------------------------------------------------
 
 /// The original's device-independent unit, fixed at 15 per pixel.

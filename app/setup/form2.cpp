@@ -39,8 +39,8 @@ Form2::Form2() : Form("Form2") {
                                                        "Trigger word 31-24"};
   for (int i = 0; i < 4; ++i) {
     forms::TextBox& box = Text2.Load(*this, i);
-    box.Move(0, 0, 85, 20);
-    box.setFontName("Courier New");
+    box.Move(0, 0, 85, 21);
+    box.setFontName("Courier");
     box.setMaxLength(8);
     box.setText("XXXXXXXX");
     box.setToolTipText(WordTips[i]);
@@ -60,9 +60,9 @@ Form2::Form2() : Form("Form2") {
     Label1.Load(*this, i).Move(0, 0, 50, 18);
     forms::ScrollBar& slider = VScroll2.Load(*this, i, Qt::Vertical);
     slider.Move(0, 0, 17, 38);
-    // The upper end is the highest threshold, so the upper arrow raises it.
-    slider.setMin(159);
-    slider.setMax(0);
+    // Position 0 at the upper end is the highest threshold (76 is 0 V, the
+    // positions above it negative), so the upper arrow raises the voltage.
+    slider.setMax(159);
   }
 
   for (const char* mode : {"Single", "Normal", "Auto"}) Combo4->AddItem(mode);

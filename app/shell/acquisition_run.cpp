@@ -15,6 +15,12 @@
 // TimingWin at each use, and a Reset or the program's end during a wait ends
 // the run (EndAcquisitionRuns), so no pass goes on with a record of capture
 // memory that has been dimensioned anew.
+//
+// An instrument that stops answering (unplugged, or its transfers fail or
+// time out) is reported by the driver call that found it. The run then ends
+// at once: the pass captured nothing, so its record keeps its previous
+// capture, nothing is redrawn or saved, and one message tells the user. A run
+// started inside that run's wait ends with it.
 
 #include "display/display.h"
 #include "display/form1.h"
@@ -52,6 +58,11 @@ using DriverEdges = std::array<std::int32_t, decltype(ProgramState::TrigEdge)::c
 
 // Bumped by EndAcquisitionRuns; a run ends once it differs from its start.
 std::uint64_t runsEnded = 0;
+// Bumped when a run finds that the instrument does not answer; every run in
+// progress then ends, and only the one that found it says so.
+std::uint64_t instrumentLosses = 0;
+
+constexpr char NoAnswerMessage[] = "The instrument does not answer. Check its USB connection, then press Reset.";
 
 // ---- Driver calls -------------------------------------------------------------
 
@@ -71,24 +82,29 @@ struct Pass {
   std::uint8_t entering = 0;
 };
 
-void startCapture(ProgramState& s, const Pass& pass, const DriverEdges& edges) {
+// False when the instrument did not take the start.
+bool startCapture(ProgramState& s, const Pass& pass, const DriverEdges& edges) {
   const std::int32_t r = pass.record;
   const std::uint8_t depth = s.Depth;
   const std::array<std::uint8_t, 3> zeros{};
-  la7090dll::StartCapture1(s.CapBuf.plane(0, r), s.CapBuf.plane(1, r), s.CapBuf.plane(2, r), s.CapBuf.plane(3, r), 0,
-                           s.PortBase(0), s.DevPara.data(), s.LAPorts.data(), 1, s.Depth, 0, &depth, 4, &zeros[0],
-                           &zeros[1], pass.preTrigger, 0, clockKind(s), s.RateCode, 0, 4, s.ReqLen.data(),
-                           s.TrigBytes2.data(), 0, s.trigseq.data(), 0, s.ClockEdge, &zeros[2], pass.entering,
-                           reinterpret_cast<std::uint16_t*>(s.ThreshWords.data()), 0, s.TrigMode.data(),
-                           s.TrigNumber.data(), s.TrigRate.data(), s.TrigIf.data(), edges.data());
+  const std::uint8_t armed = la7090dll::StartCapture1(
+      s.CapBuf.plane(0, r), s.CapBuf.plane(1, r), s.CapBuf.plane(2, r), s.CapBuf.plane(3, r), 0, s.PortBase(0),
+      s.DevPara.data(), s.LAPorts.data(), 1, s.Depth, 0, &depth, 4, &zeros[0], &zeros[1], pass.preTrigger, 0,
+      clockKind(s), s.RateCode, 0, 4, s.ReqLen.data(), s.TrigBytes2.data(), 0, s.trigseq.data(), 0, s.ClockEdge,
+      &zeros[2], pass.entering, reinterpret_cast<std::uint16_t*>(s.ThreshWords.data()), 0, s.TrigMode.data(),
+      s.TrigNumber.data(), s.TrigRate.data(), s.TrigIf.data(), edges.data());
+  return armed != 0;
 }
 
-void endCapture(ProgramState& s, const Pass& pass) {
+// False when the read-out failed; the record is then untouched.
+bool endCapture(ProgramState& s, const Pass& pass) {
   const std::int32_t r = pass.record;
-  la7090dll::EndCapture1(s.CapBuf.plane(0, r), s.CapBuf.plane(1, r), s.CapBuf.plane(2, r), s.CapBuf.plane(3, r), 0,
-                         s.Depth, s.PortBase(0), s.DevPara.data(), s.LAPorts.data(), 0, s.GroupDone.data(),
-                         ResultElements, 1, clockKind(s), s.RateCode, 4, 0, s.ReqLen.data(), s.trigseq.data(),
-                         s.TrigBytes2.data(), pass.preTrigger, 0, 0, pass.entering, s.EndOut.data(), 0);
+  const std::int32_t result = la7090dll::EndCapture1(
+      s.CapBuf.plane(0, r), s.CapBuf.plane(1, r), s.CapBuf.plane(2, r), s.CapBuf.plane(3, r), 0, s.Depth,
+      s.PortBase(0), s.DevPara.data(), s.LAPorts.data(), 0, s.GroupDone.data(), ResultElements, 1, clockKind(s),
+      s.RateCode, 4, 0, s.ReqLen.data(), s.trigseq.data(), s.TrigBytes2.data(), pass.preTrigger, 0, 0,
+      pass.entering, s.EndOut.data(), 0);
+  return result != LA7090_READOUT_FAILED;
 }
 
 // ---- What a pass arms ------------------------------------------------------------
@@ -171,20 +187,28 @@ class AcquisitionRun {
   void run();
 
  private:
-  bool ended() const { return runsEnded != startedAt_; }
+  bool ended() const { return runsEnded != startedAt_ || lost(); }
+  bool lost() const { return instrumentLosses != lossesAtStart_; }
   // The waits go on while nothing stopped the run or changed its settings.
   bool waiting() const { return s_.StopReq == 0 && s_.ParamChanged == 0 && !ended(); }
   // One turn of a wait: the phase shown, then the window system runs.
   void showAndYield(const char* phase);
+  // Polls the capture status; false when the instrument did not answer.
+  bool poll();
+  // This run found the instrument not answering.
+  void lose();
   void runPass();
   void waitForCapture();
   void readOut(const Pass& pass);
   void endPass();
+  void endLostPass();
 
   Qvd83& main_;
   forms::ToolbarButton& go_;
   ProgramState& s_ = shared();
   const std::uint64_t startedAt_ = runsEnded;
+  const std::uint64_t lossesAtStart_ = instrumentLosses;
+  bool reportLoss_ = false;
   std::uint8_t status_ = 0;
   std::uint8_t entering_ = 0;
   DriverEdges edges_{};
@@ -194,11 +218,25 @@ void AcquisitionRun::run() {
   s_.StopReq = 0;
   s_.CapCount = 1;
   while (s_.StopReq == 0 && s_.CapCount > 0 && !ended()) runPass();
+  if (!reportLoss_) return;
+  go_.setValue(0);
+  forms::MsgBox(NoAnswerMessage, forms::vbExclamation | forms::vbOKOnly);
 }
 
 void AcquisitionRun::showAndYield(const char* phase) {
   main_.Text21->setText(QString::fromLatin1(phase));
   forms::DoEvents();
+}
+
+bool AcquisitionRun::poll() {
+  status_ = captureStatus(s_);
+  if (status_ == LA7090_STATUS_NO_ANSWER) lose();
+  return !lost();
+}
+
+void AcquisitionRun::lose() {
+  ++instrumentLosses;
+  reportLoss_ = true;
 }
 
 void AcquisitionRun::runPass() {
@@ -212,20 +250,27 @@ void AcquisitionRun::runPass() {
   pass.preTrigger = s_.TrigDelayPos(pass.record);
   pass.entering = entering_;
 
-  startCapture(s_, pass, edges_);
-  status_ = captureStatus(s_);
+  if (startCapture(s_, pass, edges_))
+    poll();
+  else
+    lose();
   s_.ParamChanged = 0;
   s_.StopReq = 0;
   go_.setValue(1);
 
-  waitForCapture();
+  if (!lost()) waitForCapture();
   if (status_ == CaptureComplete && waiting()) readOut(pass);
-  endPass();
+  if (lost())
+    endLostPass();
+  else
+    endPass();
 }
 
+// A wait ends at once when the instrument does not answer: the window system
+// does not run again before the run has ended.
 void AcquisitionRun::waitForCapture() {
   while (status_ == PreTriggerFilling && waiting()) {
-    status_ = captureStatus(s_);
+    if (!poll()) return;
     showAndYield("Filling pre_Trigger");
   }
   s_.AutoTrigDue = 0;
@@ -233,11 +278,11 @@ void AcquisitionRun::waitForCapture() {
   const auto autoTriggerDue = [this] { return s_.Capture == CaptureAuto && s_.AutoTrigDue == 1; };
   while (status_ == WaitingForTrigger && waiting()) {
     if (autoTriggerDue()) forceTrigger(s_);
-    status_ = captureStatus(s_);
+    if (!poll()) return;
     showAndYield("Waiting for  Trigger");
   }
   while (status_ != CaptureComplete && waiting()) {
-    status_ = captureStatus(s_);
+    if (!poll()) return;
     if (status_ == WaitingForTrigger && autoTriggerDue()) forceTrigger(s_);
     showAndYield("Trigger Filling Buffer");
   }
@@ -246,12 +291,17 @@ void AcquisitionRun::waitForCapture() {
 // Read-out, redraw and auto-save run back to back, without yielding.
 void AcquisitionRun::readOut(const Pass& pass) {
   const bool assigned = main_.data2timing->Checked() || main_.data2timingbyauto->Checked();
-  s_.CapTime(assigned ? pass.record : 0) = static_cast<std::int32_t>(forms::GetTickCount());
+  const auto capturedAt = static_cast<std::int32_t>(forms::GetTickCount());
   for (int i = 0; i < ReadOutGroups; ++i) {
     s_.GroupDone(i) = 1;
     s_.ReqLen(i) = s_.MemSize;
   }
-  endCapture(s_, pass);
+  if (!endCapture(s_, pass)) {
+    lose();
+    return;
+  }
+  // The time of the capture is the time its read-out began.
+  s_.CapTime(assigned ? pass.record : 0) = capturedAt;
   // The record keeps the alignment of its own capture.
   s_.Adjaddr(0, pass.record) = s_.EndOut(0);
   RedrawTimings();
@@ -271,6 +321,15 @@ void AcquisitionRun::endPass() {
   if (s_.ParamChanged == 0) ++s_.CapCount;
   if (s_.Capture == CaptureSingle) s_.CapCount = 0;
   forms::DoEvents();
+}
+
+// A pass the instrument failed captured nothing: the records, their rotation
+// and the windows stay as they were, the phase box is emptied (no
+// "Completed"), and the run ends.
+void AcquisitionRun::endLostPass() {
+  main_.Text22->setText(QString::number(s_.CapCount));
+  main_.Text21->setText(QString());
+  s_.CapCount = 0;
 }
 
 void requestStop(Qvd83& main) {

@@ -100,11 +100,10 @@ bool SaveCaptureData(const QString& path, std::int32_t record) {
   return true;
 }
 
-void LoadCaptureData(const QString& path) {
+void LoadCaptureData(const QString& path, std::int32_t record) {
   ProgramState& s = shared();
   refreshTwoBoards(s);
   const int mode = channelMode(s);
-  const std::int32_t record = s.WinRec(s.CurWin);
   const std::int32_t length = blockLength(s, mode);
   const QByteArray name = QFile::encodeName(path);
   const Qvd83& main = forms::Instance<Qvd83>::get();
@@ -126,7 +125,7 @@ void AutoSaveCapture(std::int32_t record) {
   if (ticked() && s.AutoSaveNo < s.AutoSaveMax) {
     s.FileName = SettingFilePath("savedata" + forms::Str(s.AutoSaveNo) + ".qvd");
     s.CfgFileName = SettingsFileBeside(s.FileName);
-    failed = !SaveSettingFile(s.CfgFileName) || !SaveCaptureData(s.FileName, record);
+    failed = !SaveSettingFile(s.CfgFileName, record) || !SaveCaptureData(s.FileName, record);
     ++s.AutoSaveNo;
   }
   // A failed file ends the series, so that its message is not repeated after every capture.
@@ -148,17 +147,30 @@ void Qvd83::mnuFileSaveAs_Click() {
     return;
   }
   // Without its settings file a data file cannot be read back as it was.
-  if (!SaveSettingFile(s.CfgFileName)) return;
-  SaveCaptureData(s.FileName, s.WinRec(s.CurWin));
+  const std::int32_t record = s.WinRec(s.CurWin);
+  if (!SaveSettingFile(s.CfgFileName, record)) return;
+  SaveCaptureData(s.FileName, record);
 }
 
+// The data goes into the record the current window showed when the item was
+// chosen (reading the settings file beside it makes window 0 current). The
+// record takes the alignment of the record that was saved into the file,
+// from the settings file's first window block; without a readable settings
+// file it keeps its own. The settings file's other blocks name records whose
+// samples it does not hold, so every other record keeps its alignment.
 void Qvd83::mnuFileOpen_Click() {
   if (!chooseFile(false, "Open", "Qvd Files (*.Qvd)|*.Qvd")) return;
   ProgramState& s = shared();
   s.FileName = CommonDialog1->FileName();
   s.CfgFileName = SettingsFileBeside(s.FileName);
-  LoadSettingFile(s.CfgFileName);
-  LoadCaptureData(s.FileName);
+  const std::int32_t record = s.WinRec(s.CurWin);
+  const auto alignments = s.Adjaddr;
+  std::int32_t alignment = s.Adjaddr(0, record);
+  if (LoadSettingFile(s.CfgFileName)) alignment = s.Adjaddr(0, 0);
+  s.Adjaddr = alignments;
+  s.Adjaddr(0, record) = alignment;
+  s.Adjaddr(3, record) = 0;  // the column offset, which every draw starts from
+  LoadCaptureData(s.FileName, record);
 }
 
 void Qvd83::mnuLoaddata_Click(int index) { mnuLoaddata(index).setChecked(!mnuLoaddata(index).Checked()); }

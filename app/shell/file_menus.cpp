@@ -12,12 +12,11 @@ namespace {
 
 constexpr char OverwriteQuestion[] = "This file already exists. Overwrite File?";
 
-// False when `path` exists and the user keeps it.
-bool mayWrite(const QString& path) {
+}  // namespace
+
+bool MayReplaceFile(const QString& path) {
   return !QFileInfo::exists(path) || forms::MsgBox(OverwriteQuestion, forms::vbYesNo) != forms::vbNo;
 }
-
-}  // namespace
 
 void Qvd83::connectFileMenus() {
   mnuFileOpen->Click = [this] { mnuFileOpen_Click(); };
@@ -45,7 +44,7 @@ void Qvd83::mnuSaveSetting_Click() {
   if (!chooseFile(true, "Save Setting As", "Cfg File (*.ini)|*.ini")) return;
   ProgramState& s = shared();
   s.FileName = CommonDialog1->FileName();
-  if (mayWrite(s.FileName)) SaveSettingFile(s.FileName);
+  if (MayReplaceFile(s.FileName)) SaveSettingFile(s.FileName);
 }
 
 void Qvd83::mnuLoadSetting_Click() {
@@ -85,7 +84,7 @@ void Qvd83::mnuSaveTxtCh_Click(int index) {
   if (!chooseFile(true, "Save Ch Data(text format) As", "txt File (*.txt)|*.txt")) return;
   ProgramState& s = shared();
   s.FileName = CommonDialog1->FileName();
-  if (mayWrite(s.FileName)) Savetxt(s.FileName, index);
+  if (MayReplaceFile(s.FileName)) Savetxt(s.FileName, index);
 }
 
 void Qvd83::Savetxt(const QString& fileName, int) {

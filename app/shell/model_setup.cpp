@@ -115,7 +115,9 @@ void SetupModel() {
   // The rows need more than the 4500 x 3700 twips the window was designed with.
   form2.setWidth(Form2::FittedWidth);
   form2.setHeight(Form2::FittedHeight);
-  for (const Place& p : RowLayout) form2.control(p.name, p.index)->Move(p.left, p.top);
+  // The rows stand a few pixels in from the window's edges.
+  constexpr int Margin = 6;
+  for (const Place& p : RowLayout) form2.control(p.name, p.index)->Move(p.left + Margin, p.top + Margin);
 
   Color& color = forms::Instance<Color>::get();
   for (int role = ScolorRole::FirstRow; role < ScolorRole::FirstRow + 70; ++role) color.ColorSys(role).setVisible(true);

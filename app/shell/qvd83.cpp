@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -153,8 +154,9 @@ void Qvd83::designToolbar() {
     return bar;
   };
   Text1 = valueBox("Text1", "Voltage", "Threshold voltage");
-  VScroll1 = stepper("VScroll1", 0);
-  VScroll1->setMin(159);  // like the parameter window's thresholds: the upper arrow raises it
+  // Like the parameter window's thresholds: position 0, the highest
+  // voltage, at the upper end, so the upper arrow raises it.
+  VScroll1 = stepper("VScroll1", 159);
   Text3 = valueBox("Text3", "Mode", "Capture mode");
   VScroll3 = stepper("VScroll3", 2);
   Text4 = valueBox("Text4", "Size", "Memory size");
@@ -174,7 +176,8 @@ void Qvd83::designToolbar() {
   Text7 = valueBox("Text7", "", "AND:trig when 24ch match   OR:trig when one of 24 ch match");
   VScroll6 = stepper("VScroll6", 1);
   Text21 = valueBox("Text21", "Status", "");
-  Text21->setWidth(2 * BoxWidth);
+  // Wide enough for the longest phase the acquisition run shows.
+  Text21->setWidth(std::max(2 * BoxWidth, Text21->WidthToShow("Trigger Filling Buffer")));
   Text22 = valueBox("Text22", "Count", "");
 }
 
@@ -188,18 +191,12 @@ void Qvd83::connectHandlers() {
   Timer2->Tick = [this] { Timer2_Timer(); };
   Timer3->Tick = [this] { Timer3_Timer(); };
   Toolbar1->ButtonClick = [this](forms::ToolbarButton& button) { Toolbar1_ButtonClick(button); };
-  Help_Topics->Click = [this] { Help_Topics_Click(); };
-  Tarvinwebsite->Click = [this] { Tarvinwebsite_Click(); };
   mnutrigger->Click = [this] { mnutrigger_Click(); };
   munsTATE->Click = [this] { munsTATE_Click(); };
   mnuSearch->Click = [this] { mnuSearch_Click(); };
   munsTATETIMING->Click = [this] { munsTATETIMING_Click(); };
-  const std::array<std::pair<forms::MenuItem*, int>, 4> arrangements{{{windowCascade, forms::vbCascade},
-                                                                      {windowTileHorizontal, forms::vbTileHorizontal},
-                                                                      {windowTileVertical, forms::vbTileVertical},
-                                                                      {windowArrangeIcons, forms::vbArrangeIcons}}};
-  for (const auto& [item, arrangement] : arrangements) item->Click = [this, a = arrangement] { Arrange(a); };
   connectFileMenus();
+  connectOutputMenus();
   connectParameterHandlers();
   connectViewHandlers();
 }

@@ -32,8 +32,6 @@ class Qvd83 : public forms::MdiForm {
   // "Autoset" (autoset.cpp): presets the acquisition for an automatic capture
   // on the trigger input and ends any running acquisition as "stop" does.
   void Autoset0();
-  void Help_Topics_Click();
-  void Tarvinwebsite_Click();
   void MDIForm_QueryUnload(int& cancel, int unloadMode);
 
   // ---- File menu: data files, text export, settings files (data_files.cpp, file_menus.cpp)
@@ -77,6 +75,24 @@ class Qvd83 : public forms::MdiForm {
   void viewtoolbar_Click();
   void mnuViewStatusBar_Click();
   void viewcolorname_Click();
+
+  // ---- Print, Excel, Window and Help menus (output/output_menus.cpp; the
+  //      help page and the web page in qvd83.cpp) --------------------------------
+  // Captures the screen (index 0) or timing window index - 2 into the print
+  // window and shows the preview; a failing capture leaves the picture held
+  // before.
+  void mnuPrintOut_Click(int index);
+  void fileprintsetup_Click();
+  void mnuExcel_Click();
+  void windowCascade_Click();
+  void windowTileHorizontal_Click();
+  void windowTileVertical_Click();
+  void windowArrangeIcons_Click();
+  void Help_Topics_Click();
+  void About_qvd_Click();
+  void Tarvinwebsite_Click();
+  // Shows the service window testhardware; no menu calls it.
+  void ShowHardwareTest();
 
   // ---- Openers of the set-up windows ----------------------------------------
   // "Tr&igger" (setup/trig_opener.cpp).
@@ -208,6 +224,7 @@ class Qvd83 : public forms::MdiForm {
   bool chooseFile(bool save, const QString& title, const QString& filter, const QString& name = {});
   void connectParameterHandlers();  // setup/toolbar_params.cpp
   void connectViewHandlers();       // display/menus.cpp
+  void connectOutputMenus();        // output/output_menus.cpp
 
   // Steps of the start-up (startup.cpp).
   void showTriggerWordZero();

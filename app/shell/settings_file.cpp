@@ -7,6 +7,9 @@
 #include "display/color.h"
 #include "display/display.h"
 #include "display/form1.h"
+#include "display/group_setup.h"
+#include "display/search_dialog.h"
+#include "setup/channel.h"
 #include "setup/form2.h"
 #include "setup/setup.h"
 #include "setup/trig.h"
@@ -151,7 +154,13 @@ SettingsSteps readerSteps(Qvd83& main, SettingsSnapshot& shown) {
     s.Updating = 0;
   };
   steps.menuTicks = [&main, &shown] {
+    const bool byPoint = main.data2timing->Checked();
+    const bool byAuto = main.data2timingbyauto->Checked();
     applyTicks(main, shown, TickStep::Menus);
+    // The windows keep their records unless the file chooses another assignment.
+    if (byPoint != main.data2timing->Checked() || byAuto != main.data2timingbyauto->Checked()) {
+      AssignRecordsToWindows();
+    }
     main.sbStatusBar->setVisible(main.mnuViewStatusBar->Checked());
   };
   steps.timingShown = [&main, &s] {
@@ -175,6 +184,7 @@ SettingsSteps readerSteps(Qvd83& main, SettingsSnapshot& shown) {
     s.Persist = main.timingpersistence->Checked() ? 255 : 0;
     // The Group Setup window closes here, before its tables are read, once
     // it exists.
+    forms::Instance<state>::unload();
   };
   steps.finish = [&main, &s, &shown] {
     applyTicks(main, shown, TickStep::StateList);
@@ -185,14 +195,35 @@ SettingsSteps readerSteps(Qvd83& main, SettingsSnapshot& shown) {
     // The set-up windows fill themselves from the new tables when next
     // opened: the search, channel and Group Setup windows close here first,
     // once they exist, then the trigger window.
+    forms::Instance<frmSearch>::unload();
+    forms::Instance<channel>::unload();
+    forms::Instance<state>::unload();
     forms::Instance<trig>::unload();
   };
   return steps;
 }
 
+// While a data file's settings are written, record 0's "Adjaddr" line holds
+// the alignment of the record saved into the data file: the line where the
+// settings beside a data file saved from record 0 carry it, so that files
+// saved from any record and earlier files read alike.
+class CarriedAlignment {
+ public:
+  CarriedAlignment(ProgramState& s, std::int32_t dataRecord) : line_(s.Adjaddr(0, 0)), own_(line_) {
+    line_ = s.Adjaddr(0, dataRecord);
+  }
+  ~CarriedAlignment() { line_ = own_; }
+  CarriedAlignment(const CarriedAlignment&) = delete;
+  CarriedAlignment& operator=(const CarriedAlignment&) = delete;
+
+ private:
+  std::int32_t& line_;
+  const std::int32_t own_;
+};
+
 }  // namespace
 
-void LoadSettingFile(const QString& fileName) {
+bool LoadSettingFile(const QString& fileName) {
   ProgramState& s = shared();
   const QString path = SettingFilePath(fileName);
   const SettingsRead read = readSettingsFile(path, s.MemCode, fileName == QLatin1String(DefaultSettingName));
@@ -202,16 +233,21 @@ void LoadSettingFile(const QString& fileName) {
       const bool otherModel = read.status == SettingsRead::Status::OtherModel;
       forms::MsgBox(message, otherModel ? forms::vbOKOnly : forms::vbOKOnly | forms::vbExclamation);
     }
-    return;
+    return false;
   }
   Qvd83& main = forms::Instance<Qvd83>::get();
   SettingsSnapshot shown = shownSettings();
   applySettings(read.image, s, shown, readerSteps(main, shown));
+  return read.status == SettingsRead::Status::Complete;
 }
 
-bool SaveSettingFile(const QString& fileName) {
+bool SaveSettingFile(const QString& fileName, std::int32_t dataRecord) {
   const QString path = SettingFilePath(fileName);
-  const SettingsWrite written = writeSettingsFile(path, shared(), shownSettings());
+  SettingsWrite written;
+  {
+    const CarriedAlignment carried(shared(), dataRecord);
+    written = writeSettingsFile(path, shared(), shownSettings());
+  }
   if (!written.ok) forms::MsgBox(written.message(path), forms::vbOKOnly | forms::vbExclamation);
   return written.ok;
 }

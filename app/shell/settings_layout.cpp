@@ -6,11 +6,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <bit>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string>
 #include <type_traits>
 
 namespace {
@@ -360,10 +364,13 @@ void describeLayout(LayoutBuilder& b)
             b.unlabelled(state<&PS::UserMnemonic>(c, t));
             for (int l = 0; l < 24; ++l)
                 b.unlabelled(state<&PS::UserWordBits>(l, c, t));
-            // The eight bytes beside a code are that code's own field, at
-            // the position the renderer reads it from.
+            // Then eight bytes of the display texts taken in file order,
+            // 32 per code: element 32c + 8t + m. The renderer keeps table
+            // t's code k at 2048t + 8k, so these are another code's bytes,
+            // but every settings file in use lays them down this way and
+            // reading them back restores each text where it was.
             for (int m = 0; m < 8; ++m)
-                b.unlabelled(state<&PS::UserMnemonicText>(t * 2048 + c * 8 + m));
+                b.unlabelled(state<&PS::UserMnemonicText>(32 * c + 8 * t + m));
         }
     }
     b.marker("searchgroup");
@@ -415,19 +422,75 @@ void describeLayout(LayoutBuilder& b)
         b.spare();
 }
 
+constexpr QByteArrayView ModelKey = "Model=";
+constexpr QByteArrayView ModelName = "la7090";
 constexpr QByteArrayView ModelLine = "Model=la7090";
 constexpr QByteArrayView LineEnd = "\r\n";
 
-// ---- Writing
-
-void appendText(QByteArray& out, const QString& text)
+QByteArrayView trimmed(QByteArrayView line)
 {
-    QByteArray bytes = text.toLatin1();
+    qsizetype from = 0, to = line.size();
+    while (from < to && line[from] == ' ')
+        ++from;
+    while (to > from && line[to - 1] == ' ')
+        --to;
+    return line.sliced(from, to - from);
+}
+
+// What reading makes of a number inside its domain: the rules that bring a
+// sound value into the form the program keeps it in.
+double followRule(const SettingsDomain& d, double n, std::uint8_t boardClass)
+{
+    if (d.rule == Rule::NegativeAsZero && n < 0)
+        return 0;
+    // A mode the board does not offer becomes its highest one, as the
+    // parameter window would show it.
+    if (d.rule == Rule::ChannelMode) {
+        if (boardClass == BoardClass::Mhz250)
+            return 0;
+        if (boardClass == BoardClass::Mhz500)
+            return std::min(n, 1.0);
+    }
+    return n;
+}
+
+// ---- Writing
+//
+// Every value is written as the reader takes it, so the reader accepts every
+// file the program writes, and reading one and writing again gives the same
+// file: a number outside its domain is brought to its nearest end, texts lose
+// what reading would drop.
+
+// Longer than any name a window lets the user type; with every text this
+// long the file still stays well below SettingsFileMaxBytes.
+constexpr qsizetype TextMaxLength = 1024;
+
+double writable(const SettingsDomain& d, double n, std::uint8_t boardClass)
+{
+    if (std::isnan(n))
+        n = 0;
+    n = std::clamp(n, d.min, d.max);  // infinities too
+    if (d.allowed && !(d.allowed >> static_cast<int>(n) & 1))
+        n = std::countr_zero(d.allowed);
+    return followRule(d, n, boardClass);
+}
+
+QByteArray writableText(const SettingsDomain& d, const QString& text)
+{
+    QByteArray bytes = text.left(TextMaxLength).toLatin1();
     // A line break inside a text would shift every later line.
     for (char& c : bytes)
         if (c == '\r' || c == '\n' || c == '\0')
             c = ' ';
-    out += bytes;
+    bytes = trimmed(bytes).toByteArray();
+    if (d.rule == Rule::Shown)
+        return bytes == "True" ? bytes : QByteArray("False");
+    if (d.length > 0) {
+        // Pattern texts keep their exact length: missing places are don't care.
+        bytes = trimmed(QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), d.length))).toByteArray();
+        bytes += QByteArray(d.length - bytes.size(), 'X');
+    }
+    return bytes;
 }
 
 void appendNumber(QByteArray& out, const QString& digits)
@@ -436,16 +499,26 @@ void appendNumber(QByteArray& out, const QString& digits)
     out += ' ';
 }
 
-void appendValue(QByteArray& out, const void* p, SettingsType type)
+void appendValue(QByteArray& out, const SettingsField& f, const void* p, std::uint8_t boardClass)
 {
-    switch (type) {
-    case SettingsType::Byte: appendNumber(out, forms::Str(unsigned{*static_cast<const std::uint8_t*>(p)})); break;
-    case SettingsType::Int16: appendNumber(out, forms::Str(int{*static_cast<const std::int16_t*>(p)})); break;
-    case SettingsType::Int32: appendNumber(out, forms::Str(int{*static_cast<const std::int32_t*>(p)})); break;
-    case SettingsType::Single: appendNumber(out, forms::Str(*static_cast<const float*>(p))); break;
-    case SettingsType::Double: appendNumber(out, forms::Str(*static_cast<const double*>(p))); break;
+    const SettingsDomain& d = *f.domain;
+    const auto number = [&](auto value) { return writable(d, static_cast<double>(value), boardClass); };
+    switch (f.slot.type) {
+    case SettingsType::Byte:
+        appendNumber(out, forms::Str(static_cast<unsigned>(number(*static_cast<const std::uint8_t*>(p)))));
+        break;
+    case SettingsType::Int16:
+        appendNumber(out, forms::Str(static_cast<int>(number(*static_cast<const std::int16_t*>(p)))));
+        break;
+    case SettingsType::Int32:
+        appendNumber(out, forms::Str(static_cast<int>(number(*static_cast<const std::int32_t*>(p)))));
+        break;
+    case SettingsType::Single:
+        appendNumber(out, forms::Str(static_cast<float>(number(*static_cast<const float*>(p)))));
+        break;
+    case SettingsType::Double: appendNumber(out, forms::Str(number(*static_cast<const double*>(p)))); break;
     case SettingsType::Bool: out += *static_cast<const bool*>(p) ? "True" : "False"; break;
-    case SettingsType::Text: appendText(out, *static_cast<const QString*>(p)); break;
+    case SettingsType::Text: out += writableText(d, *static_cast<const QString*>(p)); break;
     }
 }
 
@@ -469,16 +542,6 @@ QString rangeText(const SettingsDomain& d)
     return QStringLiteral("one of ") + values.join(QStringLiteral(", "));
 }
 
-QByteArrayView trimmed(QByteArrayView line)
-{
-    qsizetype from = 0, to = line.size();
-    while (from < to && line[from] == ' ')
-        ++from;
-    while (to > from && line[to - 1] == ' ')
-        --to;
-    return line.sliced(from, to - from);
-}
-
 // The number in a line, or nothing when the text is not one.
 std::optional<double> numberIn(QByteArrayView text)
 {
@@ -486,6 +549,37 @@ std::optional<double> numberIn(QByteArrayView text)
     if (!forms::IsNumeric(t))
         return std::nullopt;
     return forms::Val(t);
+}
+
+// The magnitude of a decimal number text, in a type wider than double; an
+// unreadable text gives infinity.
+static_assert(std::numeric_limits<long double>::max_exponent > std::numeric_limits<double>::max_exponent,
+              "the largest double's written form must be representable");
+long double magnitudeOf(QByteArrayView text)
+{
+    std::string t(text.data(), static_cast<std::size_t>(text.size()));
+    if (!t.empty() && (t[0] == '-' || t[0] == '+'))
+        t.erase(0, 1);
+    std::replace_if(t.begin(), t.end(), [](char c) { return c == 'D' || c == 'd'; }, 'e');
+    long double m = std::numeric_limits<long double>::infinity();
+    std::from_chars(t.data(), t.data() + t.size(), m);  // leaves m alone when it fails
+    return m;
+}
+
+// The number in a line for a real destination. Fifteen digits round the
+// largest doubles up to 1.79769313486232E+308, past the largest double: a
+// text beyond the largest double but not beyond that written form reads as
+// the largest double. (Seven digits write the largest single below itself.)
+std::optional<double> realIn(QByteArrayView text)
+{
+    const std::optional<double> v = numberIn(text);
+    if (!v || !std::isinf(*v))
+        return v;
+    static const long double writtenLimit =
+        magnitudeOf(trimmed(forms::Str(std::numeric_limits<double>::max()).toLatin1()));
+    if (magnitudeOf(text) <= writtenLimit)
+        return std::copysign(std::numeric_limits<double>::max(), *v);
+    return v;
 }
 
 }  // namespace
@@ -536,11 +630,11 @@ QByteArray settingsFileBytes(const ProgramState& s, const SettingsSnapshot& show
                 out += f.labelText();
                 out += LineEnd;
             }
-            appendValue(out, f.slot.address(state, snapshot), f.slot.type);
+            appendValue(out, f, f.slot.address(state, snapshot), s.MemCode);
             break;
         case Kind::Inline:
             out += f.label;
-            appendValue(out, f.slot.address(state, snapshot), f.slot.type);
+            appendValue(out, f, f.slot.address(state, snapshot), s.MemCode);
             break;
         case Kind::Spare:
             out += f.label;
@@ -674,27 +768,17 @@ struct SettingsParser {
         default: break;
         }
 
-        const auto v = numberIn(text);
+        const bool whole = f.slot.type != SettingsType::Single && f.slot.type != SettingsType::Double;
+        const auto v = whole ? numberIn(text) : realIn(text);
         if (!v)
             return QStringLiteral("\"%1\" is not a number").arg(shortText(text));
-        const bool whole = f.slot.type != SettingsType::Single && f.slot.type != SettingsType::Double;
         // Whole-number destinations round halves to the even neighbour.
         const double n = whole ? std::nearbyint(*v) : *v;
         if (!std::isfinite(n) || n < d.min || n > d.max)
             return QStringLiteral("%1 is outside %2").arg(shortText(text), rangeText(d));
         if (d.allowed && !(d.allowed >> static_cast<int>(n) & 1))
             return QStringLiteral("%1 is not %2").arg(shortText(text), rangeText(d));
-        out.number = f.slot.type == SettingsType::Single ? static_cast<float>(n) : n;
-        if (d.rule == Rule::NegativeAsZero && out.number < 0)
-            out.number = 0;
-        // A mode the board does not offer becomes its highest one, as the
-        // parameter window would show it.
-        if (d.rule == Rule::ChannelMode) {
-            if (boardClass == BoardClass::Mhz250)
-                out.number = 0;
-            else if (boardClass == BoardClass::Mhz500)
-                out.number = std::min(out.number, 1.0);
-        }
+        out.number = followRule(d, f.slot.type == SettingsType::Single ? static_cast<float>(n) : n, boardClass);
         return {};
     }
 
@@ -727,7 +811,10 @@ struct SettingsParser {
                 QByteArrayView line;
                 if (!next(line))
                     return fail(1, QStringLiteral("the file is empty"));
-                if (trimmed(line) != ModelLine) {
+                // The model is the text after the key's six characters ("Model="),
+                // compared exactly.
+                const QByteArrayView first = trimmed(line);
+                if (first.size() < ModelKey.size() || first.sliced(ModelKey.size()) != ModelName) {
                     r.status = SettingsRead::Status::OtherModel;
                     return r;
                 }

@@ -15,7 +15,11 @@
 // The file is Latin-1 text; every line ends with CR LF, the last one included.
 // Numbers are written as Str writes them, followed by one blank (" 5 ", "-3 ");
 // Booleans as "True"/"False"; texts as stored, a CR, LF or NUL inside one
-// written as a blank so that no later line can shift.
+// written as a blank so that no later line can shift. Each value is written
+// as the reader takes it, so every file the program writes reads back and
+// writes again unchanged: a number outside its field's domain as the nearest
+// end of it (NaN as 0), a text without the blanks around it and cut to 1024
+// characters, a pattern text at its length.
 //
 // Reading is in two stages. readSettingsFile() checks the whole file first
 // (header, every label and empty line, every value against its type and its
@@ -111,7 +115,9 @@ struct SettingsSlot {
 };
 
 // What a value may hold. Whole numbers are checked against [min, max] after
-// rounding (halves to even); reals must be finite and within [min, max].
+// rounding (halves to even); reals must be finite and within [min, max],
+// where the 15-digit form of the largest double (1.79769313486232E+308, past
+// it) reads as the largest double.
 struct SettingsDomain {
     enum class Rule : std::uint8_t {
         None,

@@ -109,12 +109,20 @@ inline constexpr char DefaultSettingName[] = "la7090.ini";
 // nothing. The whole file is checked before anything is applied: a file of
 // another model or a damaged one is refused with a message, and the program
 // keeps its settings. The bare DefaultSettingName applies beyond its header
-// only when it was saved with "&Auto Save Setting" ticked.
-void LoadSettingFile(const QString& fileName);
+// only when it was saved with "&Auto Save Setting" ticked. True when the
+// file's values beyond its header were applied.
+bool LoadSettingFile(const QString& fileName);
 // Writes the settings file (a relative name in the settings folder) from the
 // state and the windows. The file is replaced only once the new one is
 // complete; a failed write keeps the previous file, says so, and returns false.
-bool SaveSettingFile(const QString& fileName);
+// The first window block's "Adjaddr" line carries the alignment of
+// `dataRecord`: record 0 for a plain settings file, the record saved into the
+// data file beside it for a data file's settings file (see LoadCaptureData).
+bool SaveSettingFile(const QString& fileName, std::int32_t dataRecord = 0);
+
+// Asks "This file already exists. Overwrite File?" with Yes and No when
+// `path` exists; false when the user keeps the file (file_menus.cpp).
+bool MayReplaceFile(const QString& path);
 
 // ---- Capture-data files (data_files.cpp) ----------------------------------------
 
@@ -127,10 +135,10 @@ QString SettingsFileBeside(const QString& dataFile);
 // complete one; a failed write keeps it, says so, and returns false.
 bool SaveCaptureData(const QString& path, std::int32_t record);
 
-// Reads the data file `path` into the record of the current timing window,
-// block by block as the channel mode lays them out, each block only while its
-// load item is ticked; then redraws.
-void LoadCaptureData(const QString& path);
+// Reads the data file `path` into `record`, block by block as the channel
+// mode lays them out, each block only while its load item is ticked; then
+// redraws.
+void LoadCaptureData(const QString& path, std::int32_t record);
 
 // The auto-save after a read-out of `record`: while an item of "Save Data
 // after capture" is ticked and the series is not complete, writes the

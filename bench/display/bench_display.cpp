@@ -1,20 +1,33 @@
 // Timing-window drawing through display::Surface onto a 1900-pixel trace
-// picture at 200 samples per pixel, over the largest record (board class 19:
-// 16 planes of 1 Mega samples, 4 Mega samples per channel in channel mode 2),
-// each beside its baseline in the same run:
-//   one channel row, one bus row   vs the same row into a surface that does
-//                                  nothing, and memchr over the samples in view
-//   the whole window (6 bus rows, 64 channel rows, 3 cursors), with and
-//                                  without its repaint
-//                                  vs memchr over every sample in view
+// picture, at every zoom step, each beside its baseline in the same run.
+// Every benchmark draws record 0 of the largest capture memory (board class
+// 19, two boards: 16 planes of 1 Mega samples, planes 0-7 filled; a byte
+// keeps its value for 600 to 1600 samples, so at 200 samples per pixel a
+// channel changes about every ten columns):
+//   BM_ChannelRow/mode:m   channel 3 in channel mode 0 (plane 0, samples from
+//                          300000) or 2 (its group of 4 Mega samples through
+//                          planes 0-3, samples from 3500000), into the
+//                          surface or one that does nothing
+//                          vs BM_Memchr_ChannelRow: memchr over the samples
+//                          the row reads
+//   BM_BusRow              bus 0 (16 bits, channels 0-15: planes 0 and 1) in
+//                          channel mode 0, samples from 300000
+//                          vs BM_Memchr_BusRowSpan: memchr over the samples
+//                          it reads, one per step on each of the two planes
+//   BM_Window70Rows        the whole window in channel mode 0 (buses 0-5,
+//                          channels 0-63, three cursors), with and without
+//                          its repaint, and into a surface that does nothing
+//                          vs BM_Memchr_Window70Rows: memchr over every sample
+//                          its rows read
 //   the texts of a state listing   vs the picture's own Print
-// Goal: the whole window under 16 ms. Whole windows of a started program are
-// in bench_window.cpp.
+// Goal: the whole window under 16 ms at every zoom step. Whole windows of a
+// started program are in bench_window.cpp.
 #include "display/surface.h"
 #include "forms/forms.h"
 #include "out7090.h"
 
 #include "common/qt_bench_main.h"
+#include "common/zoom_steps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,8 +44,6 @@ namespace {
 constexpr std::uint8_t kBoardClass = 19;
 constexpr std::int64_t kStride = 1025 * 1024;
 constexpr int kColumns = 1900;
-constexpr std::uint8_t kZoom = 12;  // 200 samples per pixel
-constexpr std::int64_t kSpan = std::int64_t(kColumns) * 200 + 1;
 constexpr std::uint8_t kAbsent = 0xAB;  // never in the samples
 constexpr int kBusRows = 6;
 constexpr int kRows = 70;
@@ -99,9 +110,9 @@ RowDef channelRow(int channel, int mode) {
   return {std::uint8_t(30 + channel), plane, std::uint8_t(channel % 8)};
 }
 
-void drawRow(const out7090_surface* s, const Record& rec, const Tables& t, const RowDef& row, std::int32_t first,
-             int top, std::uint32_t colour) {
-  DrawLa(s, rec.plane(row.plane), first, row.bit, kZoom, t.adjaddr.data(), kHeightCode, colour, kColumns,
+void drawRow(const out7090_surface* s, const Record& rec, const Tables& t, const RowDef& row, int zoom,
+             std::int32_t first, int top, std::uint32_t colour) {
+  DrawLa(s, rec.plane(row.plane), first, row.bit, std::uint8_t(zoom), t.adjaddr.data(), kHeightCode, colour, kColumns,
          std::int16_t(top), 0, &rec.boardClass, nullptr, nullptr, t.userWordBits.data(), nullptr, nullptr,
          t.base.data(), t.msb.data(), t.ch.data(), nullptr, nullptr, &row.code, t.mnemonicText.data(), rec.plane(0),
          rec.plane(1), rec.plane(2), &rec.boardClass, rec.laPorts.data());
@@ -161,7 +172,7 @@ std::int32_t firstShown(int mode) { return mode == 0 ? 300000 : 3500000; }
 
 enum Target { kSurface, kNull };
 
-void row(benchmark::State& state, const RowDef& def, int mode, Target target) {
+void row(benchmark::State& state, const RowDef& def, int mode, int zoom, Target target) {
   Record& rec = record();
   rec.laPorts[25] = std::uint8_t(mode);
   const Tables t;
@@ -173,9 +184,9 @@ void row(benchmark::State& state, const RowDef& def, int mode, Target target) {
     surface->setColor(forms::RGB(0, 255, 0));
   }
   const out7090_surface* s = surface ? surface->native() : &null.s;
-  for (auto _ : state) drawRow(s, rec, t, def, first, 100, 0x00FF00);
+  for (auto _ : state) drawRow(s, rec, t, def, zoom, first, 100, 0x00FF00);
   CountingSurface counter;
-  drawRow(&counter.s, rec, t, def, first, 100, 0x00FF00);
+  drawRow(&counter.s, rec, t, def, zoom, first, 100, 0x00FF00);
   state.counters["calls_per_row"] = double(counter.calls);
   state.counters["texts_per_row"] = double(counter.texts);
   surface.reset();
@@ -183,33 +194,41 @@ void row(benchmark::State& state, const RowDef& def, int mode, Target target) {
 }
 
 void BM_ChannelRow(benchmark::State& state) {
-  const int mode = int(state.range(0));
-  row(state, channelRow(3, mode), mode, Target(state.range(1)));
-  state.SetBytesProcessed(state.iterations() * kSpan);
+  const int mode = int(state.range(0)), zoom = int(state.range(1));
+  row(state, channelRow(3, mode), mode, zoom, Target(state.range(2)));
+  state.SetBytesProcessed(state.iterations() * zoom::channelRowSamples(zoom, kColumns));
 }
 
 void BM_BusRow(benchmark::State& state) {
-  row(state, {0, 0, 0}, 0, Target(state.range(0)));
-  state.SetBytesProcessed(state.iterations() * kSpan * kBusPlanes);
+  const int zoom = int(state.range(0));
+  row(state, {0, 0, 0}, 0, zoom, Target(state.range(1)));
+  state.SetBytesProcessed(state.iterations() * zoom::busRowSteps(zoom, kColumns) * kBusPlanes);
 }
 
-void scanSpan(const Record& rec, int plane, std::int32_t first) {
-  benchmark::DoNotOptimize(std::memchr(rec.plane(plane) + first - 1, kAbsent, std::size_t(kSpan)));
+void scanChannelRow(const Record& rec, int plane, int zoom, std::int32_t first) {
+  benchmark::DoNotOptimize(
+      std::memchr(rec.plane(plane) + first - 1, kAbsent, std::size_t(zoom::channelRowSamples(zoom, kColumns))));
+}
+
+void scanBusRow(const Record& rec, int plane, int zoom, std::int32_t first) {
+  benchmark::DoNotOptimize(zoom::stridedMemchr(rec.plane(plane) + first - 1, zoom::busRowStride(zoom),
+                                               zoom::busRowSteps(zoom, kColumns), kAbsent));
 }
 
 void BM_Memchr_ChannelRow(benchmark::State& state) {
-  const int mode = int(state.range(0));
+  const int mode = int(state.range(0)), zoom = int(state.range(1));
   const Record& rec = record();
   const int plane = channelRow(3, mode).plane;
-  for (auto _ : state) scanSpan(rec, plane, firstShown(mode));
-  state.SetBytesProcessed(state.iterations() * kSpan);
+  for (auto _ : state) scanChannelRow(rec, plane, zoom, firstShown(mode));
+  state.SetBytesProcessed(state.iterations() * zoom::channelRowSamples(zoom, kColumns));
 }
 
-void BM_Memchr_BusRow(benchmark::State& state) {
+void BM_Memchr_BusRowSpan(benchmark::State& state) {
+  const int zoom = int(state.range(0));
   const Record& rec = record();
   for (auto _ : state)
-    for (int p = 0; p < kBusPlanes; ++p) scanSpan(rec, p, firstShown(0));
-  state.SetBytesProcessed(state.iterations() * kSpan * kBusPlanes);
+    for (int p = 0; p < kBusPlanes; ++p) scanBusRow(rec, p, zoom, firstShown(0));
+  state.SetBytesProcessed(state.iterations() * zoom::busRowSteps(zoom, kColumns) * kBusPlanes);
 }
 
 // ---- The whole window --------------------------------------------------------
@@ -226,13 +245,13 @@ forms::ColorRef rowColour(int i) { return forms::RGB(255, 64 + 2 * i, 255 - 3 * 
 
 // One redraw: clear, every row in its colour, the three cursors dash-dot.
 long drawWindow(const out7090_surface* s, display::Surface* surface, const Tables& t,
-                const std::array<RowDef, kRows>& rows) {
+                const std::array<RowDef, kRows>& rows, int zoom) {
   const Record& rec = record();
   if (surface) surface->clear();
   int top = -5;
   for (int i = 0; i < kRows; ++i) {
     if (surface) surface->setColor(rowColour(i));
-    drawRow(s, rec, t, rows[std::size_t(i)], firstShown(0), top, std::uint32_t(rowColour(i)));
+    drawRow(s, rec, t, rows[std::size_t(i)], zoom, firstShown(0), top, std::uint32_t(rowColour(i)));
     top += kRowPitch;
   }
   if (surface) {
@@ -247,45 +266,54 @@ long drawWindow(const out7090_surface* s, display::Surface* surface, const Table
   return top;
 }
 
+// Samples the window's rows read: bus g reads planes 2g and 2g + 1 (mod 8).
+std::int64_t windowSamples(int zoom) {
+  return zoom::channelRowSamples(zoom, kColumns) * (kRows - kBusRows) +
+         zoom::busRowSteps(zoom, kColumns) * kBusRows * kBusPlanes;
+}
+
 void BM_Window70Rows(benchmark::State& state) {
   record().laPorts[25] = 0;
-  const bool repaint = state.range(0) != 0;
+  const int zoom = int(state.range(0));
+  const bool repaint = state.range(1) != 0;
   const Tables t;
   const auto rows = windowRows();
   forms::PictureBox& picture = *window().picture;
   for (auto _ : state) {
     {
       display::Surface surface(picture);
-      drawWindow(surface.native(), &surface, t, rows);
+      drawWindow(surface.native(), &surface, t, rows, zoom);
     }
     if (repaint) QApplication::processEvents();
   }
   QApplication::processEvents();
   CountingSurface counter;
-  drawWindow(&counter.s, nullptr, t, rows);
+  drawWindow(&counter.s, nullptr, t, rows, zoom);
   state.counters["surface_calls"] = double(counter.calls);
   state.counters["texts"] = double(counter.texts);
-  state.SetBytesProcessed(state.iterations() * kSpan * (kRows - kBusRows + kBusRows * kBusPlanes));
+  state.SetBytesProcessed(state.iterations() * windowSamples(zoom));
 }
 
 void BM_Window70Rows_NullSurface(benchmark::State& state) {
   record().laPorts[25] = 0;
+  const int zoom = int(state.range(0));
   const Tables t;
   const auto rows = windowRows();
   NullSurface null;
-  for (auto _ : state) drawWindow(&null.s, nullptr, t, rows);
-  state.SetBytesProcessed(state.iterations() * kSpan * (kRows - kBusRows + kBusRows * kBusPlanes));
+  for (auto _ : state) drawWindow(&null.s, nullptr, t, rows, zoom);
+  state.SetBytesProcessed(state.iterations() * windowSamples(zoom));
 }
 
 void BM_Memchr_Window70Rows(benchmark::State& state) {
+  const int zoom = int(state.range(0));
   const Record& rec = record();
   const auto rows = windowRows();
   for (auto _ : state) {
     for (int i = 0; i < kBusRows; ++i)
-      for (int p = 0; p < kBusPlanes; ++p) scanSpan(rec, (2 * i + p) % 8, firstShown(0));
-    for (int i = kBusRows; i < kRows; ++i) scanSpan(rec, rows[std::size_t(i)].plane, firstShown(0));
+      for (int p = 0; p < kBusPlanes; ++p) scanBusRow(rec, (2 * i + p) % 8, zoom, firstShown(0));
+    for (int i = kBusRows; i < kRows; ++i) scanChannelRow(rec, rows[std::size_t(i)].plane, zoom, firstShown(0));
   }
-  state.SetBytesProcessed(state.iterations() * kSpan * (kRows - kBusRows + kBusRows * kBusPlanes));
+  state.SetBytesProcessed(state.iterations() * windowSamples(zoom));
 }
 
 // ---- Texts -------------------------------------------------------------------
@@ -329,13 +357,27 @@ void BM_StateListingTexts_PicturePrint(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kListLines * kListColumns);
 }
 
-BENCHMARK(BM_ChannelRow)->ArgNames({"mode", "null"})->ArgsProduct({{0, 2}, {kSurface, kNull}});
-BENCHMARK(BM_Memchr_ChannelRow)->ArgName("mode")->Arg(0)->Arg(2);
-BENCHMARK(BM_BusRow)->ArgName("null")->Arg(kSurface)->Arg(kNull);
-BENCHMARK(BM_Memchr_BusRow);
-BENCHMARK(BM_Window70Rows)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Window70Rows_NullSurface)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Memchr_Window70Rows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChannelRow)
+    ->ArgNames({"mode", "zoom", "null"})
+    ->ArgsProduct({{0, 2}, zoom::everyStep(), {kSurface, kNull}});
+BENCHMARK(BM_Memchr_ChannelRow)->ArgNames({"mode", "zoom"})->ArgsProduct({{0, 2}, zoom::everyStep()});
+BENCHMARK(BM_BusRow)->ArgNames({"zoom", "null"})->ArgsProduct({zoom::everyStep(), {kSurface, kNull}});
+BENCHMARK(BM_Memchr_BusRowSpan)->ArgName("zoom")->DenseRange(0, zoom::Steps - 1);
+BENCHMARK(BM_Window70Rows)
+    ->ArgNames({"zoom", "repaint"})
+    ->ArgsProduct({zoom::everyStep(), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Window70Rows_NullSurface)
+    ->ArgName("zoom")
+    ->DenseRange(0, zoom::Steps - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Memchr_Window70Rows)
+    ->ArgName("zoom")
+    ->DenseRange(0, zoom::Steps - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_StateListingTexts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateListingTexts_PicturePrint)->Unit(benchmark::kMicrosecond);
 

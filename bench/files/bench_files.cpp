@@ -1,7 +1,11 @@
 // Costs of the program's own files, each beside its baseline:
-// - the channel text export of 4 Mega lines (the formatter over three byte
-//   columns) and of the largest record it can export (channel mode 0 of the
-//   1 GHz class, 1 Mega lines), each next to one write() of the same bytes;
+// - "Save Data(text format)" on a started program (demo mode, 1 GHz, two
+//   boards) through Qvd83::Savetxt, the path the menu item runs once its
+//   file is chosen: the formatter into a QSaveFile and its commit (flush to
+//   disk and rename). Two records: 4 Mega lines (channel mode 2, full
+//   memory: the D7-D0 column through planes 0-3, the others 0) and the
+//   largest record of channel mode 0 (1 Mega lines of three byte columns).
+//   Each next to one write() plus fdatasync() of the same bytes.
 // - writing the settings file (atomically) and reading it (read, check,
 //   apply), as bytes of the state and as the running program does it, with
 //   the windows and lists it reads from and drives.
@@ -9,7 +13,6 @@
 // TMPDIR (TMPDIR=/dev/shm leaves the disk out of both sides).
 
 #include "shell/settings_layout.h"
-#include "shell/text_export.h"
 
 #include "forms/text.h"
 #include "shell/qvd83.h"
@@ -28,7 +31,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <memory>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -54,97 +57,85 @@ std::vector<std::uint8_t> randomBytes(std::size_t n, unsigned seed)
     return v;
 }
 
-constexpr std::int64_t MegaLines4 = 4 * 1024 * 1024;
-
-struct Columns {
-    std::vector<std::uint8_t> high = randomBytes(MegaLines4, 1);
-    std::vector<std::uint8_t> middle = randomBytes(MegaLines4, 2);
-    std::vector<std::uint8_t> low = randomBytes(MegaLines4, 3);
-};
-
-const Columns& columns()
-{
-    static const Columns c;
-    return c;
-}
-
 std::int64_t fileSize(const QString& path)
 {
     return QFile(path).size();
 }
 
-// One write() of `bytes` bytes into a fresh file, as the text export's floor.
-void oneWrite(benchmark::State& state, std::int64_t bytes)
-{
-    const std::vector<char> data(static_cast<std::size_t>(bytes), 'x');
-    const QByteArray path = benchPath("baseline.txt").toLocal8Bit();
-    for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (::write(fd, data.data(), data.size()) != static_cast<ssize_t>(data.size()))
-            state.SkipWithError("write failed");
-        ::close(fd);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes);
-}
+// A started program whose current record holds random samples in the given
+// channel mode and memory depth, as after a capture.
+class ExportProgram {
+    o7090::test::Startup program_;
 
-void BM_ChannelText4MegaLines(benchmark::State& state)
-{
-    const Columns& c = columns();
-    const QString path = benchPath("columns.txt");
-    for (auto _ : state) {
-        QFile out(path);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-        if (!writeChannelText(out, {c.high.data(), c.middle.data(), c.low.data()}, MegaLines4))
-            state.SkipWithError("export failed");
-    }
-    state.SetBytesProcessed(state.iterations() * fileSize(path));
-    state.counters["lines"] = static_cast<double>(MegaLines4);
-}
-
-void BM_OneWrite4MegaLines(benchmark::State& state)
-{
-    const Columns& c = columns();
-    QFile sizing(benchPath("columns.txt"));
-    sizing.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    writeChannelText(sizing, {c.high.data(), c.middle.data(), c.low.data()}, MegaLines4);
-    sizing.close();
-    oneWrite(state, fileSize(sizing.fileName()));
-}
-
-// The largest record the export reads: 1 GHz class, channel mode 0, full memory.
-struct LargestRecord {
-    StateScope scope;
-    LargestRecord()
+public:
+    ExportProgram(std::uint8_t mode, std::int32_t memSize)
     {
-        ProgramState& s = shared();
-        s.CapBuf.dimension(BoardClass::Ghz1, 0);
-        s.MemSize = 1048576;
-        s.Adjaddr(0, 0) = 159;
-        for (int p = 0; p < 3; ++p) {
-            const auto bytes = randomBytes(s.CapBuf.samplesPerPlane(), 10 + p);
-            std::copy(bytes.begin(), bytes.end(), s.CapBuf.plane(p, 0));
-        }
+        ProgramState& s = program_.state();
+        s.LAPorts(LAPortsIndex::chmode) = mode;
+        s.MemSize = memSize;
+        s.RecLen = memSize - 32;
+        const std::int32_t rec = s.WinRec(s.CurWin);
+        s.Adjaddr(0, rec) = 0;
+        const auto bytes = randomBytes(s.CapBuf.planeStride() * 8, 10 + mode);
+        std::copy(bytes.begin(), bytes.end(), s.CapBuf.plane(0, rec));
+    }
+
+    // "Save Data(text format)" into path; false when it failed.
+    bool save(const QString& path)
+    {
+        const std::size_t before = program_.dialogs().msgBoxes().size();
+        program_.main().Savetxt(path, 0);
+        return program_.dialogs().msgBoxes().size() == before;
     }
 };
 
-void BM_ChannelTextLargestRecord(benchmark::State& state)
+struct ExportCase {
+    const char* file;
+    std::uint8_t mode;
+    std::int32_t memSize;
+};
+constexpr ExportCase FourMegaLines{"4mega.txt", 2, 4 << 20};
+constexpr ExportCase LargestModeZero{"mode0.txt", 0, 1 << 20};
+
+void saveText(benchmark::State& state, const ExportCase& c)
 {
-    LargestRecord record;
-    const QString path = benchPath("record.txt");
+    ExportProgram program(c.mode, c.memSize);
+    const QString path = benchPath(c.file);
     for (auto _ : state) {
-        if (exportChannelText(path, shared(), 0).end != ChannelTextResult::End::Complete)
+        if (!program.save(path))
             state.SkipWithError("export failed");
     }
     state.SetBytesProcessed(state.iterations() * fileSize(path));
+    state.counters["lines"] = static_cast<double>(c.memSize);
 }
 
-void BM_OneWriteLargestRecord(benchmark::State& state)
+// One write() and fdatasync() of the bytes the export writes, into a fresh
+// file: the floor of the export, whose commit flushes to disk too.
+void writeAndSync(benchmark::State& state, const ExportCase& c)
 {
-    LargestRecord record;
-    const QString path = benchPath("record.txt");
-    exportChannelText(path, shared(), 0);
-    oneWrite(state, fileSize(path));
+    QByteArray bytes;
+    {
+        ExportProgram program(c.mode, c.memSize);
+        const QString exported = benchPath(c.file);
+        program.save(exported);
+        QFile file(exported);
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll();
+    }
+    const QByteArray path = benchPath("baseline.txt").toLocal8Bit();
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::write(fd, bytes.constData(), bytes.size()) != bytes.size() || ::fdatasync(fd) != 0)
+            state.SkipWithError("write failed");
+        ::close(fd);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
+
+void BM_SaveTxt4MegaLines(benchmark::State& state) { saveText(state, FourMegaLines); }
+void BM_WriteFdatasync4MegaLines(benchmark::State& state) { writeAndSync(state, FourMegaLines); }
+void BM_SaveTxtLargestModeZeroRecord(benchmark::State& state) { saveText(state, LargestModeZero); }
+void BM_WriteFdatasyncLargestModeZeroRecord(benchmark::State& state) { writeAndSync(state, LargestModeZero); }
 
 // A state with every text of the file filled, as after start-up.
 struct FilledState {
@@ -227,10 +218,10 @@ void BM_LoadSettingFileOnTheProgram(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * fileSize(path));
 }
 
-BENCHMARK(BM_ChannelText4MegaLines)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OneWrite4MegaLines)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ChannelTextLargestRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OneWriteLargestRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveTxt4MegaLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFdatasync4MegaLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveTxtLargestModeZeroRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteFdatasyncLargestModeZeroRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SettingsWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SettingsRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveSettingFileOnTheProgram)->Unit(benchmark::kMillisecond)->UseRealTime();

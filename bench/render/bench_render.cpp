@@ -1,9 +1,15 @@
 // out7090 speeds, each entry point beside its baseline in the same run:
-//   DrawLa rows at 200 samples per pixel      vs memchr over the same bytes
+//   DrawLa channel and bus rows at every zoom step
+//                                             vs memchr over the samples the row reads
+//                                                (a bus row's are strided)
 //   SearchVdata over the largest record       vs one memchr pass over the same bytes
 //   vc_savedata / vc_loaddata, largest record vs plain write / read of the same bytes
 //   statedraw with 30 USER groups             (goal: under 1 ms)
+// Goal: a channel row at any zoom step within 1.5 x the row at 200 samples
+// per pixel.
 #include "out7090.h"
+
+#include "common/zoom_steps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +27,7 @@ namespace {
 constexpr uint8_t kBoardClass = 19;             // 1 GHz, planes of 1025 blocks
 constexpr int64_t kStride = 1025 * 1024;
 constexpr int kColumns = 1900;
-constexpr int kZoomOut = 12;                   // 200 samples per pixel
-constexpr int kSamplesPerPixel = 200;
+constexpr int kSamplesPerPixel = 200;          // the widest zoom step
 constexpr uint8_t kAbsent = 0xAB;              // never in the sample data
 
 // One record of the largest capture memory, filled with real bytes (not
@@ -101,27 +106,28 @@ struct CountingSurface {
 
 constexpr int32_t kFirst = 100000;
 
-// Rows are timed twice: "stream 0" draws the same row again and again, so
-// its samples stay in the core's cache; "stream 1" moves through 16 rows
-// (eight planes, two spans each) of the 8 MB record, as a redraw of many
-// rows does, so the samples come from the shared cache.
+// Rows are drawn from record 0 in channel mode 0 (planes of 1 Mega samples)
+// and timed twice: "stream 0" draws the same row again and again, so its
+// samples stay in the core's cache; "stream 1" moves through 16 rows (eight
+// planes, two spans each) of the 8 MB record, as a redraw of many rows does,
+// so the samples come from the shared cache.
 struct RowPlace {
     int plane;
     int32_t first;
 };
 
-RowPlace row_place(const benchmark::State &state, int64_t i, int plane) {
-    if (state.range(0) == 0)
+RowPlace row_place(int64_t stream, int64_t i, int plane) {
+    if (stream == 0)
         return {plane, kFirst};
     return {int(i % 8), int32_t(kFirst + (i / 8 % 2) * (kColumns * kSamplesPerPixel + 4096))};
 }
 
-void draw_row(benchmark::State &state, uint8_t row_code, int plane) {
+void draw_row(benchmark::State &state, uint8_t row_code, int plane, int zoom, int64_t stream) {
     const Record &rec = record();
     Tables t;
     int32_t adjaddr[51] = {};
     auto draw = [&](const out7090_surface &s, RowPlace at) {
-        DrawLa(&s, rec.plane(at.plane), at.first, 3, kZoomOut, adjaddr, 2, 0xFFFFFF, kColumns, 0, 0,
+        DrawLa(&s, rec.plane(at.plane), at.first, 3, uint8_t(zoom), adjaddr, 2, 0xFFFFFF, kColumns, 0, 0,
                &rec.board_class, nullptr, nullptr, t.user_word_bits.data(), nullptr, nullptr, t.base.data(),
                t.msb.data(), t.ch.data(), nullptr, nullptr, &row_code, t.mnemonic_text.data(), rec.plane(0),
                rec.plane(1), rec.plane(2), &rec.board_class, rec.la_ports.data());
@@ -130,51 +136,49 @@ void draw_row(benchmark::State &state, uint8_t row_code, int plane) {
     const out7090_surface quiet = null.surface();
     int64_t i = 0;
     for (auto _ : state)
-        draw(quiet, row_place(state, i++, plane));
+        draw(quiet, row_place(stream, i++, plane));
     CountingSurface counter;
-    draw(counter.surface(), row_place(state, 0, plane));
+    draw(counter.surface(), row_place(stream, 0, plane));
     state.counters["calls_per_row"] = double(counter.calls);
 }
 
-// A channel row reads the 200 x W + 1 samples in view of its plane.
-constexpr int64_t kChannelRowBytes = int64_t(kColumns) * kSamplesPerPixel + 1;
-// A bus row reads one sample of each of the eight planes per step, W + 151 steps.
-constexpr int64_t kBusRowBytes = int64_t(kColumns + 151) * 8;
-
+// Channel 21 (plane 2, bit 5).
 void BM_DrawLa_ChannelRow(benchmark::State &state) {
-    draw_row(state, 30 + 21, 2);
-    state.SetBytesProcessed(state.iterations() * kChannelRowBytes);
+    const int zoom = int(state.range(0));
+    draw_row(state, 30 + 21, 2, zoom, state.range(1));
+    state.SetBytesProcessed(state.iterations() * zoom::channelRowSamples(zoom, kColumns));
 }
 
 void BM_Memchr_ChannelRowBytes(benchmark::State &state) {
     const Record &rec = record();
+    const int64_t bytes = zoom::channelRowSamples(int(state.range(0)), kColumns);
     int64_t i = 0;
     for (auto _ : state) {
-        const RowPlace at = row_place(state, i++, 2);
-        benchmark::DoNotOptimize(std::memchr(rec.plane(at.plane) + at.first - 1, kAbsent, size_t(kChannelRowBytes)));
+        const RowPlace at = row_place(state.range(1), i++, 2);
+        benchmark::DoNotOptimize(std::memchr(rec.plane(at.plane) + at.first - 1, kAbsent, size_t(bytes)));
     }
-    state.SetBytesProcessed(state.iterations() * kChannelRowBytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
 }
+
+// Bus 0: 32 bits on channels 0-31, so four planes of samples.
+constexpr int kBusPlanes = 4;
 
 void BM_DrawLa_BusRow(benchmark::State &state) {
-    draw_row(state, 0, 0);
-    state.SetBytesProcessed(state.iterations() * kBusRowBytes);
+    const int zoom = int(state.range(0));
+    draw_row(state, 0, 0, zoom, 0);
+    state.SetBytesProcessed(state.iterations() * zoom::busRowSteps(zoom, kColumns) * kBusPlanes);
 }
 
-void BM_Memchr_BusRowBytes(benchmark::State &state) {
-    const uint8_t *p = record().plane(0) + kFirst;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(std::memchr(p, kAbsent, size_t(kBusRowBytes)));
-    state.SetBytesProcessed(state.iterations() * kBusRowBytes);
-}
-
-// Every sample in view of the bus's eight planes, scanned once.
+// The samples the bus row reads: one per step on each of its four planes,
+// 1 to 200 bytes apart.
 void BM_Memchr_BusRowSpan(benchmark::State &state) {
     const Record &rec = record();
+    const int zoom = int(state.range(0));
+    const int64_t steps = zoom::busRowSteps(zoom, kColumns), stride = zoom::busRowStride(zoom);
     for (auto _ : state)
-        for (int p = 0; p < 8; ++p)
-            benchmark::DoNotOptimize(std::memchr(rec.plane(p) + kFirst - 1, kAbsent, size_t(kChannelRowBytes)));
-    state.SetBytesProcessed(state.iterations() * kChannelRowBytes * 8);
+        for (int p = 0; p < kBusPlanes; ++p)
+            benchmark::DoNotOptimize(zoom::stridedMemchr(rec.plane(p) + kFirst - 1, stride, steps, kAbsent));
+    state.SetBytesProcessed(state.iterations() * steps * kBusPlanes);
 }
 
 // Largest record of each channel mode with two boards: 1, 2 or 4 Mega
@@ -298,11 +302,10 @@ void BM_statedraw_30UserGroups(benchmark::State &state) {
         state.SkipWithError("a code matched");
 }
 
-BENCHMARK(BM_DrawLa_ChannelRow)->ArgName("stream")->DenseRange(0, 1);
-BENCHMARK(BM_Memchr_ChannelRowBytes)->ArgName("stream")->DenseRange(0, 1);
-BENCHMARK(BM_DrawLa_BusRow)->ArgName("stream")->DenseRange(0, 0);
-BENCHMARK(BM_Memchr_BusRowBytes);
-BENCHMARK(BM_Memchr_BusRowSpan);
+BENCHMARK(BM_DrawLa_ChannelRow)->ArgNames({"zoom", "stream"})->ArgsProduct({zoom::everyStep(), {0, 1}});
+BENCHMARK(BM_Memchr_ChannelRowBytes)->ArgNames({"zoom", "stream"})->ArgsProduct({zoom::everyStep(), {0, 1}});
+BENCHMARK(BM_DrawLa_BusRow)->ArgName("zoom")->DenseRange(0, zoom::Steps - 1);
+BENCHMARK(BM_Memchr_BusRowSpan)->ArgName("zoom")->DenseRange(0, zoom::Steps - 1);
 BENCHMARK(BM_SearchVdata)->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memchr_SearchBytes)->ArgName("mode")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_vc_savedata)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -31,7 +31,12 @@
  *              (UsbDriverKind) is written by FindBoard1 and QVD7050FINDING.
  * - Arguments marked "not read" are accepted for the caller's argument list
  *   and ignored.
- * - The library reports no errors beyond a zero board code; nothing is thrown.
+ * - An instrument that is unplugged or no longer answers (a USB transfer
+ *   fails or times out) is reported by the capture calls: StartCapture1 0,
+ *   GetTrigStat1 LA7090_STATUS_NO_ANSWER, EndCapture1 LA7090_READOUT_FAILED.
+ *   Within one call, no transfer follows the first one that failed, so a dead
+ *   instrument holds a call for at most one time-out (LA7090_USB_TIMEOUT_MS).
+ *   Nothing else is reported beyond a zero board code; nothing is thrown.
  * - Everything runs synchronously on the caller's thread; the library is not
  *   thread-safe and serves one instrument at a time.
  *
@@ -52,6 +57,8 @@
  *   wLength = the number of data bytes; the data stage carries the bytes.
  * Bulk data comes from the first bulk IN endpoint of interface 0. Device
  * number i (0..126) of either driver family is entry i of libusb's device list.
+ * A control request that gets no answer gives up after LA7090_USB_TIMEOUT_MS;
+ * so does a bulk chunk that is not complete by then.
  */
 #ifndef LA7090DLL_H
 #define LA7090DLL_H
@@ -63,6 +70,20 @@
 #else
 #define LA7090_API
 #endif
+
+/* How long one USB transfer waits for an instrument that does not answer. */
+#define LA7090_USB_TIMEOUT_MS 1000
+
+/*
+ * GetTrigStat1's answer when the instrument did not answer the status read.
+ * No instrument sends it (their statuses are 0, 1, 3 and 4); the capture is
+ * lost, and a new one needs a new StartCapture1 (after a new FindBoard1 when
+ * the instrument was unplugged).
+ */
+#define LA7090_STATUS_NO_ANSWER 0xFF
+
+/* EndCapture1's result when a bulk read failed or came back short. */
+#define LA7090_READOUT_FAILED (-1)
 
 #ifdef __cplusplus
 extern "C" {
@@ -81,8 +102,11 @@ extern "C" {
  *   platform  0 Win32s, 1 Windows 95/98/Me, 2 NT family; 2 selects the
  *             still-image driver family for USB and skips the printer ports
  * Tries the 15 vendor/product pairs over USB (127 device numbers each); a
- * board of type 2, 3 or 4 is accepted. Otherwise, unless platform is 2 and
- * when port I/O is permitted, searches the printer ports.
+ * board of type 2, 3 or 4 is accepted. A device whose ids cannot be read, or
+ * that does not answer identification, is no board (and a failed read never
+ * shows a second unit in laports[23]). Otherwise, unless platform is 2 and
+ * when port I/O is permitted, searches the printer ports. laports[20] and
+ * [22] hold only what this search identified: 0 when it found no USB board.
  * Result: 2, 3 or 4 = USB board of that type (PortFound 3 or 4); on a printer
  * port 1 (0x378), 2 (0x278) or 3 (0x3BC) with PortFound 1 (EPP) or 2
  * (bidirectional); 0 = nothing found, after which every device access of the
@@ -132,7 +156,9 @@ LA7090_API uint8_t FindBoard(int32_t port, int32_t unused, uint8_t *laports);
  *                   512 values each: 0 event / nonzero delay, count, delay
  *                   unit, 1 = else go to level 0, 1 = exit / no match
  * Every other argument is not read (plane0-plane3 included). All register
- * writes of one start leave in one batch at its end. Result: 1.
+ * writes of one start leave in one batch at its end. Result: 1 = armed; 0 =
+ * the instrument did not answer (unplugged, or a transfer failed or timed
+ * out), and nothing more was sent to it.
  */
 LA7090_API uint8_t StartCapture1(uint8_t *plane0, uint8_t *plane1, uint8_t *plane2, uint8_t *plane3,
                                  int32_t a5, int32_t port, const int16_t *devpara, uint8_t *laports,
@@ -150,7 +176,7 @@ LA7090_API uint8_t StartCapture1(uint8_t *plane0, uint8_t *plane1, uint8_t *plan
 /*
  * The inner capture start: StartCapture1's arguments 5 to 22, then `planes`
  * (the address of its four plane addresses, not read), then its arguments 23
- * to 36. Result: 1.
+ * to 36. Result: as StartCapture1.
  */
 LA7090_API uint8_t StartCapture(int32_t a5, int32_t port, const int16_t *devpara, uint8_t *laports,
                                 int32_t a9, uint8_t full, uint8_t a11, const uint8_t *a12,
@@ -171,7 +197,8 @@ LA7090_API uint8_t StartCapture(int32_t a5, int32_t port, const int16_t *devpara
  * The first call that finds the pre-trigger memory full answers 4; the call
  * after it loads the trigger delay and releases the capture. Without a trigger
  * condition every call of the second phase forces the trigger. devpara is not
- * read. Without a device the answer is 4.
+ * read. Without a device the answer is 4. LA7090_STATUS_NO_ANSWER: the found
+ * instrument did not answer (unplugged, or a transfer failed or timed out).
  */
 LA7090_API uint8_t GetTrigStat1(int32_t port, const int16_t *devpara, uint8_t *laports);
 LA7090_API uint8_t GetTrigStat(int32_t port, const int16_t *devpara, uint8_t *laports);
@@ -204,7 +231,10 @@ LA7090_API void ForceTrigger(int32_t port, const int16_t *devpara, uint8_t *lapo
  * starting at planes 0, 2, 4, 6 (two planes each), mode 2 the groups starting
  * at planes 0 and 4 (four planes each). Nothing is written outside the planes
  * of the record; with a board type other than 2, 3, 4 no plane is written.
- * Result: 0.
+ * The whole memory is read before anything is stored.
+ * Result: 0 = read; LA7090_READOUT_FAILED = a bulk read failed or came back
+ * short (the instrument is gone or does not answer): neither the record nor
+ * endout is touched, so the record keeps its previous capture.
  */
 LA7090_API int32_t EndCapture1(uint8_t *plane0, uint8_t *plane1, uint8_t *plane2, uint8_t *plane3,
                                int32_t a5, uint8_t a6, int32_t port, const int16_t *devpara,
@@ -218,7 +248,7 @@ LA7090_API int32_t EndCapture1(uint8_t *plane0, uint8_t *plane1, uint8_t *plane2
  * The inner read-out: EndCapture1's arguments 5 to 18, then `planes` (the
  * address of 15 plane addresses, plane i of the record or NULL; a group that
  * runs through several planes is written plane by plane through this list),
- * then EndCapture1's arguments 19 to 26. Result: 0.
+ * then EndCapture1's arguments 19 to 26. Result: as EndCapture1.
  */
 LA7090_API int32_t EndCapture(int32_t a5, uint8_t a6, int32_t port, const int16_t *devpara,
                               uint8_t *laports, uint8_t a10, const uint8_t *a11, int8_t results,
@@ -309,7 +339,8 @@ struct la7090_usb_backend {
     void *ctx;
     /* device `index` 0..126 of driver family `kind`; 1 = opened */
     int (*open)(void *ctx, int kind, int index);
-    /* ids of the open device; 1 = ok */
+    /* ids of the open device; 1 = ok, anything else = the device does not
+       answer (whatever the function wrote into vendor and product) */
     int (*ids)(void *ctx, uint16_t *vendor, uint16_t *product);
     /* 1 = ok */
     int (*write_registers)(void *ctx, uint8_t request, uint8_t index, const uint8_t *data,
@@ -317,7 +348,8 @@ struct la7090_usb_backend {
     /* 1 = ok */
     int (*read_registers)(void *ctx, uint8_t request, uint8_t index, uint8_t *data,
                           uint8_t length);
-    /* 1 = exactly `length` bytes read */
+    /* 1 = exactly `length` bytes read; anything else, a short read too, is a
+       failed read */
     int (*bulk_read)(void *ctx, uint8_t *data, uint32_t length);
     void (*close)(void *ctx);
 };

@@ -66,6 +66,11 @@ uint8_t IdentifyBoard(uint16_t port, uint8_t unit)
     d.ctrlA &= 0x2F;
     WriteCtrlRegs(port);
     uint8_t status = readStatusOf(port, unit);
+    // A device that does not answer is no board and shows no second one.
+    if (DeviceNoAnswer()) {
+        Board2Present() = 0;
+        return 0;
+    }
     Board2Present() = status & 0x80;
     if (status & 0x40)
         return 0;
@@ -73,7 +78,7 @@ uint8_t IdentifyBoard(uint16_t port, uint8_t unit)
     WriteCtrlRegs(port);
     status = readStatusOf(port, unit);
     usb::UsbFlush();
-    if (!(status & 0x40))
+    if (DeviceNoAnswer() || !(status & 0x40))
         return 0;
     TrigLevelOpt() = (status >> 2) & 3;
     return kTypeOfCode[status & 3];
@@ -90,11 +95,16 @@ bool ProbeUsb(int driverKind, int firstPair)
 
 uint8_t FindBoard1(uint16_t port, int16_t *devpara, uint8_t *laports, int32_t platform)
 {
+    usb::Call call;
     Driver &d = driver();
     InstallPortRoutines(BppReadData);
     devpara[kUsbDriverKind] = int16_t(platform);
     laports[lap::UsbBoard] = 0;
     laports[lap::PortFound] = 0;
+    // Only what this search identifies may stand in the board block: a board
+    // found by an earlier search and gone now leaves no type behind.
+    BoardType() = Board2Type() = 0;
+    laports[lap::BoardType] = laports[lap::Board2Type] = 0;
 
     if (ProbeUsb(devpara[kUsbDriverKind], 0)) {
         InstallUsbRoutines();
@@ -131,6 +141,7 @@ uint8_t FindBoard1(uint16_t port, int16_t *devpara, uint8_t *laports, int32_t pl
 
 uint8_t QVD7050FINDING(uint16_t port, int16_t *devpara, uint8_t *laports, int32_t platform)
 {
+    usb::Call call;
     Driver &d = driver();
     devpara[kUsbDriverKind] = int16_t(platform);
     if (!ProbeUsb(devpara[kUsbDriverKind], 0))
@@ -153,6 +164,7 @@ uint8_t QVD7050FINDING(uint16_t port, int16_t *devpara, uint8_t *laports, int32_
 
 uint8_t FindBoard(uint16_t port, uint8_t *laports)
 {
+    usb::Call call;
     laports[lap::chmode] = 0;
     LoadRegState(laports);
     SwitchPower(port, 1);

@@ -489,6 +489,7 @@ void ForcedTriggerStep(uint16_t port)
 
 uint8_t StartCapture(const StartRequest &r)
 {
+    usb::Call call;
     LoadRegState(r.laports);
     uint8_t &dsel = RegDataShadow();
     dsel = uint8_t((dsel & 0xEF) | (LvdsInput() == 1 ? 0x10 : 0) | 0x40);
@@ -514,7 +515,8 @@ uint8_t StartCapture(const StartRequest &r)
 
     usb::UsbFlush();
     SaveRegState(r.laports);
-    return 1;
+    // The instrument did not take the start: it is gone or does not answer.
+    return DeviceNoAnswer() ? 0 : 1;
 }
 
 } // namespace la7090

@@ -1,8 +1,10 @@
 #include "capture_status.h"
 
 #include "capture_start.h"
+#include "la7090dll.h"
 #include "printer_port.h"
 #include "registers.h"
+#include "usb_transport.h"
 
 namespace la7090 {
 namespace {
@@ -44,10 +46,15 @@ void loadDelayCounter(uint16_t port)
 
 uint8_t GetTrigStat(uint16_t port, uint8_t *laports)
 {
+    usb::Call call;
     Driver &d = driver();
     if (!d.triggerPhase) {
         SelectStatus(port);
-        if (ReadStatus(port) & kStatusFilling) {
+        const uint8_t status = ReadStatus(port);
+        // A failed read says nothing about the capture: the phase stays.
+        if (DeviceNoAnswer())
+            return LA7090_STATUS_NO_ANSWER;
+        if (status & kStatusFilling) {
             d.lastResult = 0;
             return 0;
         }
@@ -64,7 +71,7 @@ uint8_t GetTrigStat(uint16_t port, uint8_t *laports)
         ForcedTriggerStep(port);
     const uint8_t status = ReadTrigState(port);
     SaveRegState(laports);
-    return status;
+    return DeviceNoAnswer() ? LA7090_STATUS_NO_ANSWER : status;
 }
 
 void ForceTrigger(uint16_t port)

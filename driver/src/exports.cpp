@@ -11,6 +11,8 @@
 
 #include <cstddef>
 
+static_assert(usb::kTransferTimeoutMs == LA7090_USB_TIMEOUT_MS);
+
 extern "C" {
 
 uint8_t FindBoard1(uint16_t port, int16_t *devpara, uint8_t *laports, int32_t, const uint8_t *,

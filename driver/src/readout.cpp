@@ -1,5 +1,6 @@
 #include "readout.h"
 
+#include "la7090dll.h"
 #include "printer_port.h"
 #include "registers.h"
 #include "trigger_table.h"
@@ -17,11 +18,16 @@ constexpr uint32_t kReadBufferBytes = 1u << 20;
 constexpr int kSearchFirst = 9;
 constexpr int kSearchLast = 159;
 
-// One buffer per channel group, so that the groups of a unit can be woven
-// into the planes in one pass once all four are read. Each group is read from
-// its buffer's second byte on; the first byte is never written and stays 0, so
-// sample 0 of every group reads 0.
-alignas(64) uint8_t readBuffers[4][kReadBufferBytes];
+constexpr int kUnits = 2;
+constexpr int kGroups = 4;
+
+// The scratch area of a read-out: one buffer per unit and channel group. The
+// whole capture is read into it first and woven into the record's planes only
+// when every read succeeded, so a read-out that fails part way leaves the
+// record with its previous capture. Each group is read from its buffer's
+// second byte on; the first byte is never written and stays 0, so sample 0 of
+// every group reads 0.
+alignas(64) uint8_t readBuffers[kUnits][kGroups][kReadBufferBytes];
 
 uint32_t samplesPerGroup(bool full)
 {
@@ -49,16 +55,12 @@ struct Weave {
     const uint8_t *source[4];
 };
 
-const uint8_t *bufferOf(int group)
-{
-    return readBuffers[group];
-}
-
 // The weaves of one unit by channel mode; the rate decides which group takes
 // the first position of a frame.
 int weavesOf(uint8_t mode, int unit, uint8_t rate, Weave out[4])
 {
     const uint32_t u = uint32_t(unit);
+    const auto bufferOf = [unit](int group) -> const uint8_t * { return readBuffers[unit][group]; };
     switch (mode) {
     case 0:
         for (int g = 0; g < 4; ++g)
@@ -134,7 +136,10 @@ void store(uint8_t *const *planes, uint32_t stride, const Weave &w, uint32_t cou
     }
 }
 
-void ReadCaptureMemory(const ReadoutRequest &r, uint32_t stride)
+// Reads every group of every unit into the scratch area; false, with the
+// record untouched, when a read fails or comes back short. Nothing more is
+// asked of a device once a read has failed.
+bool ReadCaptureMemory(const ReadoutRequest &r, uint32_t stride)
 {
     Driver &d = driver();
     const uint32_t samples = samplesPerGroup(r.requestedLength > kShortRequestLimit);
@@ -146,21 +151,24 @@ void ReadCaptureMemory(const ReadoutRequest &r, uint32_t stride)
     uint8_t &dsel = RegDataShadow();
     dsel &= 0xD1;
     for (int unit = 0; unit < units; ++unit) {
-        for (int group = 0; group < 4; ++group) {
+        for (int group = 0; group < kGroups; ++group) {
             dsel = uint8_t((dsel & 0xBE) | ((group & 1) ? 0x01 : 0) | ((group & 2) ? 0x40 : 0));
             WriteDataSel(r.port);
             SelectStatus(r.port);
-            // A failed read leaves the buffer as the previous read left it.
-            usb::UsbReadBlock(unit ? kRegStatus + kSecondUnitOffset : kRegStatus, samples - 1,
-                              readBuffers[group] + 1);
+            if (!usb::UsbReadBlock(unit ? kRegStatus + kSecondUnitOffset : kRegStatus,
+                                   samples - 1, readBuffers[unit][group] + 1))
+                return false;
         }
-        if (!stride)
-            continue;
+    }
+    if (!stride)
+        return true;
+    for (int unit = 0; unit < units; ++unit) {
         Weave weaves[4];
         const int n = weavesOf(chmode(), unit, r.rateIndex, weaves);
         for (int i = 0; i < n; ++i)
             store(r.planes, stride, weaves[i], samples);
     }
+    return true;
 }
 
 // ---- Trigger alignment ---------------------------------------------------------
@@ -272,14 +280,19 @@ uint32_t PlaneStride(uint8_t boardType)
 
 int32_t EndCapture(const ReadoutRequest &r)
 {
+    usb::Call call;
     LoadRegState(r.laports);
     const uint32_t stride = PlaneStride(BoardType());
-    ReadCaptureMemory(r, stride);
-    const int32_t first = alignTrigger(r, stride);
-    for (int i = 0; i < r.results; ++i)
-        r.endout[i] = first;
+    // A failed read-out is no capture: neither the record nor the alignment
+    // results are touched.
+    const bool read = ReadCaptureMemory(r, stride);
+    if (read) {
+        const int32_t first = alignTrigger(r, stride);
+        for (int i = 0; i < r.results; ++i)
+            r.endout[i] = first;
+    }
     SaveRegState(r.laports);
-    return 0;
+    return read ? 0 : LA7090_READOUT_FAILED;
 }
 
 } // namespace la7090

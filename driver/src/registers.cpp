@@ -120,4 +120,9 @@ uint8_t ReadStatus(uint16_t base)
     return uint8_t(driver().read(base));
 }
 
+bool DeviceNoAnswer()
+{
+    return UsbMode() && usb::UsbCallFailed();
+}
+
 } // namespace la7090

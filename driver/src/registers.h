@@ -139,5 +139,8 @@ void WriteSerialBit(uint16_t base, bool bit);
 void QueueTriggerByte(uint8_t value);
 // The status byte through the read routine; a failed read gives 0xFF.
 uint8_t ReadStatus(uint16_t base);
+// True when, in the running driver call, the USB board has stopped answering
+// (a transfer failed; the transport then issues no more).
+bool DeviceNoAnswer();
 
 } // namespace la7090

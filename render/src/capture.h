@@ -19,16 +19,24 @@
 namespace out7090 {
 
 // 32 bytes handled as four 64-bit lanes.
+//
+// A 32-byte vector travels in a register between functions built for AVX2
+// and on the stack between baseline ones, and a clone built for AVX2 calls
+// helpers built for the baseline whenever they are not inlined (as in an
+// unoptimised build).  So a vector never crosses a call by value, nor as a
+// result: helpers take vectors by reference and fill results through
+// references.  The build refuses any by-value vector (-Werror=psabi).
 typedef uint64_t Lanes __attribute__((vector_size(32)));
 constexpr uint64_t kEveryByte = 0x0101010101010101ULL;
 
-// By reference: a 32-byte vector is not passed by value in the baseline ABI.
 inline void load_lanes(Lanes &v, const uint8_t *p) {
     std::memcpy(&v, p, sizeof v);
 }
 
-inline uint64_t load_word(const uint8_t *p) {
-    uint64_t w;
+// An unaligned word of the sample bytes.
+template <class Word = uint64_t>
+inline Word load_word(const uint8_t *p) {
+    Word w;
     std::memcpy(&w, p, sizeof w);
     return w;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <string_view>
 
 namespace out7090 {
@@ -74,8 +75,8 @@ struct Changes {
 };
 
 template <size_t N>
-inline __attribute__((always_inline)) Changes changes(const uint8_t *p) {
-    Changes c{{0, 0, 0, 0}, 0};
+inline __attribute__((always_inline)) void changes(Changes &c, const uint8_t *p) {
+    c = Changes{{0, 0, 0, 0}, 0};
     size_t i = 0;
     if constexpr (N >= 32) {
         const Bytes first = Bytes{} + p[0];
@@ -90,7 +91,6 @@ inline __attribute__((always_inline)) Changes changes(const uint8_t *p) {
         c.rest |= load_word(p + i) ^ first;
     for (; i <= N; ++i)
         c.rest |= uint64_t(p[i] ^ p[0]);
-    return c;
 }
 
 // The same over [p, p + n] for a length known only at run time (columns at
@@ -110,34 +110,64 @@ inline Column classify(const uint8_t *p, uint64_t changed, uint64_t mask) {
     return Column((changed & mask ? kTransition : 0) | ((p[0] & mask) != 0));
 }
 
-// Lane k of the result: the four lanes of vk ORed.
-inline __attribute__((always_inline)) Lanes or_lanes4(Lanes v0, Lanes v1, Lanes v2, Lanes v3) {
+// Lane k of out: the four lanes of vk ORed.
+inline __attribute__((always_inline)) void or_lanes4(Lanes &out, const Lanes &v0, const Lanes &v1, const Lanes &v2,
+                                                     const Lanes &v3) {
     const Lanes v01 = __builtin_shufflevector(v0, v1, 0, 1, 4, 5) | __builtin_shufflevector(v0, v1, 2, 3, 6, 7);
     const Lanes v23 = __builtin_shufflevector(v2, v3, 0, 1, 4, 5) | __builtin_shufflevector(v2, v3, 2, 3, 6, 7);
-    return __builtin_shufflevector(v01, v23, 0, 2, 4, 6) | __builtin_shufflevector(v01, v23, 1, 3, 5, 7);
+    out = __builtin_shufflevector(v01, v23, 0, 2, 4, 6) | __builtin_shufflevector(v01, v23, 1, 3, 5, 7);
 }
 
-// Columns [from, to) that lie wholly inside the record, column x covering
-// the bytes [p + x * Z, p + x * Z + Z]; four columns at a time.
+// Columns 0 to n - 1, wholly inside the record, column x covering the bytes
+// [p + x * Z, p + x * Z + Z]; four columns at a time.
 template <size_t Z>
-inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int from, int to, uint64_t mask,
-                                                        Column *out) {
-    int x = from;
-    for (; x + 4 <= to; x += 4) {
+inline __attribute__((always_inline)) void classify_run(const uint8_t *p, int n, uint64_t mask, Column *out) {
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
         const uint8_t *c = p + int64_t(x) * Z;
-        const Changes c0 = changes<Z>(c), c1 = changes<Z>(c + Z), c2 = changes<Z>(c + 2 * Z),
-                      c3 = changes<Z>(c + 3 * Z);
-        const Lanes rest = {c0.rest, c1.rest, c2.rest, c3.rest};
-        const Lanes d = or_lanes4(c0.lanes, c1.lanes, c2.lanes, c3.lanes) | rest;
+        Changes c0, c1, c2, c3;
+        changes<Z>(c0, c);
+        changes<Z>(c1, c + Z);
+        changes<Z>(c2, c + 2 * Z);
+        changes<Z>(c3, c + 3 * Z);
+        Lanes d;
+        or_lanes4(d, c0.lanes, c1.lanes, c2.lanes, c3.lanes);
+        d |= Lanes{c0.rest, c1.rest, c2.rest, c3.rest};
         // Without branches: levels and changes alternate unpredictably.
         const auto moved = ((d & mask) != 0) & long(kTransition);
         for (int k = 0; k < 4; ++k)
             out[x + k] = Column(moved[k] | ((c[k * Z] & mask) != 0));
     }
-    for (; x < to; ++x) {
+    for (; x < n; ++x) {
         const uint8_t *c = p + int64_t(x) * Z;
-        const Changes ch = changes<Z>(c);
+        Changes ch;
+        changes<Z>(ch, c);
         out[x] = classify(c, ch.rest | ch.lanes[0] | ch.lanes[1] | ch.lanes[2] | ch.lanes[3], mask);
+    }
+}
+
+// Changes of each channel over the N bytes [p, p + N) for a narrow column
+// (N = 3 to 21, too few bytes for a vector): every byte XOR p[0], ORed, read
+// as words of up to 8 bytes, the last ending at p + N (overlapping the one
+// before where N is not a multiple of the word).
+template <int N>
+inline uint64_t narrow_changes(const uint8_t *p) {
+    static_assert(N >= 2);
+    using Word = std::conditional_t<(N >= 8), uint64_t, std::conditional_t<(N >= 4), uint32_t, uint16_t>>;
+    const Word first = Word(p[0] * kEveryByte);
+    Word d = 0;
+    for (int i = 0; i + int(sizeof(Word)) < N; i += int(sizeof(Word)))
+        d |= load_word<Word>(p + i) ^ first;
+    return d | (load_word<Word>(p + N - sizeof(Word)) ^ first);
+}
+
+// Columns 0 to n - 1 inside the record, column x covering the Z + 1 bytes
+// from p + x * Z, for the narrow columns of 2 to 20 samples per pixel.
+template <int Z>
+inline void classify_narrow(const uint8_t *p, int n, uint64_t mask, Column *out) {
+    for (int x = 0; x < n; ++x) {
+        const uint8_t *c = p + int64_t(x) * Z;
+        out[x] = classify(c, narrow_changes<Z + 1>(c), mask);
     }
 }
 
@@ -156,14 +186,21 @@ OUT7090_WIDE void classify_columns(const Record &rec, const uint8_t *plane, int6
         out[x] = clamped(x);
     const int64_t room = rec.samples - 1 - z - (first - 1);   // column x is inside while x * z <= room
     const int inside = int(std::clamp<int64_t>(room < 0 ? 0 : room / z + 1, x, columns));
-    const uint8_t *p = plane + (first - 1);
-    switch (z) {
-    case 50: classify_run<50>(p, x, inside, mask, out); break;
-    case 100: classify_run<100>(p, x, inside, mask, out); break;
-    case 200: classify_run<200>(p, x, inside, mask, out); break;
-    default:
-        for (int c = x; c < inside; ++c)
-            out[c] = clamped(c);
+    if (x < inside) {
+        const uint8_t *p = plane + (first - 1 + int64_t(x) * z);
+        const int n = inside - x;
+        switch (z) {
+        case 2: classify_narrow<2>(p, n, mask, out + x); break;
+        case 5: classify_narrow<5>(p, n, mask, out + x); break;
+        case 10: classify_narrow<10>(p, n, mask, out + x); break;
+        case 20: classify_narrow<20>(p, n, mask, out + x); break;
+        case 50: classify_run<50>(p, n, mask, out + x); break;
+        case 100: classify_run<100>(p, n, mask, out + x); break;
+        case 200: classify_run<200>(p, n, mask, out + x); break;
+        default:
+            for (int c = x; c < inside; ++c)
+                out[c] = clamped(c);
+        }
     }
     for (x = inside; x < columns; ++x)
         out[x] = clamped(x);

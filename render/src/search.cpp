@@ -12,10 +12,9 @@ constexpr int kPositionTable = 11;   // the caller's positions table
 constexpr int kResultElement = 3;
 constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
 
-// 0x80 in every byte of d that is 0, nothing elsewhere (lane by lane).
-template <class T>
-inline T zero_bytes(T d) {
-    return ~(((d & kLow7) + kLow7) | d) & ~kLow7;
+// Every byte of d becomes 0x80 where it was 0 and 0 elsewhere (lane by lane).
+inline void mark_zero_bytes(Lanes &d) {
+    d = ~(((d & kLow7) + kLow7) | d) & ~kLow7;
 }
 
 // The pattern split into one byte test per plane: sample s of plane p
@@ -73,14 +72,15 @@ private:
             d0 |= (v0 | m) ^ w;
             d1 |= (v1 | m) ^ w;
         }
-        const Lanes z0 = zero_bytes(d0), z1 = zero_bytes(d1);
-        Lanes any = z0 | z1;
+        mark_zero_bytes(d0);
+        mark_zero_bytes(d1);
+        Lanes any = d0 | d1;
         any |= __builtin_shufflevector(any, any, 2, 3, 0, 1);
         if ((any[0] | any[1]) == 0)
             return false;
         for (int j = 0; j < 4; ++j) {
-            hits[j] = z0[j];
-            hits[4 + j] = z1[j];
+            hits[j] = d0[j];
+            hits[4 + j] = d1[j];
         }
         return true;
     }

@@ -23,6 +23,12 @@ struct GroupCase {
   std::int32_t firstChannel;
 };
 
+// Printed by board count and group (two cases share a name), never as bytes:
+// the padding between the members is uninitialised.
+void PrintTo(const GroupCase& c, std::ostream* os) {
+  *os << (c.twoBoards ? "TwoBoards" : "OneBoard") << "Group" << c.group;
+}
+
 class GroupDefaults : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(GroupDefaults, FollowTheBoardCount) {

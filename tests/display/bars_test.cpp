@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using display_test::DrawLaLog;
@@ -114,9 +116,26 @@ TEST_F(BarsTest, CursorLabelsBringTheirCursorIntoTheScreenWhereTheBarReaches) {
     s.TrigDelayOn = c.delayMode;
     atStep(c.step);
     screenAt(c.screen);
-    (w0.*c.click)();
+    // GCC's vptr check misreads a member-pointer call made through a
+    // reference member of the fixture (it checks the wrong object), so the
+    // call goes through a local reference.
+    form1& window = w0;
+    (window.*c.click)();
     EXPECT_EQ(s.CursorPos(0, c.kind), c.position) << c.step << " " << c.screen;
   }
+}
+
+// With no zoom step selected the offset counts 0 samples per pixel.
+TEST_F(BarsTest, CursorLabelsWithNoZoomStepMoveTheirCursorToTheScreenStart) {
+  screenAt(700);
+  silently([&] { w0.Combo2->setListIndex(-1); });
+  w0.Label1_Click();
+  EXPECT_EQ(s.CursorPos(0, CursorKind::A), 700);
+  w0.Label2_Click();
+  EXPECT_EQ(s.CursorPos(0, CursorKind::B), 700);
+  s.TrigDelayOn = 0;
+  w0.Label3_Click();
+  EXPECT_EQ(s.CursorPos(0, CursorKind::T), 700);
 }
 
 TEST_F(BarsTest, PositionLabelsZoomToTheirCursorAndKeepTheListsEntry) {
@@ -152,7 +171,8 @@ TEST_F(BarsTest, RowBarsKeepTheShownRowsWithinTheTable) {
       w0.VScroll1->setValue(c.first);
       w0.VScroll2->setValue(c.count);
     });
-    (w0.*c.change)();
+    form1& window = w0;  // see the jump labels above
+    (window.*c.change)();
     EXPECT_EQ(w0.VScroll1->Value(), c.firstAfter);
     EXPECT_EQ(w0.VScroll2->Value(), c.countAfter);
     EXPECT_EQ(s.CursorPos(0, CursorKind::FirstRow), c.firstAfter);

@@ -49,7 +49,7 @@ struct LineCase {
 
 class CursorLine : public CursorsTest, public ::testing::WithParamInterface<LineCase> {};
 
-TEST_P(CursorLine, IsADashDotLineAtItsColumnDownToRowTop) {
+TEST_P(CursorLine, IsADottedLineAtItsColumnDownToRowTop) {
   const LineCase& c = GetParam();
   s.ZoomFactor(0) = c.factor;
   s.CursorPos(0, CursorKind::FirstSample) = c.start;
@@ -62,8 +62,9 @@ TEST_P(CursorLine, IsADashDotLineAtItsColumnDownToRowTop) {
   }
   EXPECT_EQ(ink.columns, std::set<int>{c.column});
   EXPECT_EQ(ink.bottom, 199);  // the end point is not drawn
-  EXPECT_GT(ink.rows, 100);
-  EXPECT_LT(ink.rows, 200);  // dashes and dots with gaps between
+  EXPECT_EQ(w0.Picture1->DrawStyle(), int(display::LineStyle::Dotted));
+  EXPECT_GT(ink.rows, 60);
+  EXPECT_LT(ink.rows, 140);  // dots with gaps between
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CursorLine,

@@ -1,6 +1,6 @@
 // The redraw road: which windows RedrawTimings redraws, the caption with the
 // time of the last data, the drag throttle, the record rotation and the
-// trigger cursor shared by windows that show one record.
+// trigger cursor linked across the windows.
 
 #include "program.h"
 
@@ -11,7 +11,6 @@
 namespace {
 
 using display_test::DrawLaLog;
-using display_test::silently;
 
 class RedrawTest : public ::testing::Test {
  protected:
@@ -126,42 +125,47 @@ TEST_F(RedrawTest, WithMaxRecOneOnlyTwoWindowsTakePartInTheRotation) {
   s.MaxRec = 3;
 }
 
-// ---- Trigger cursor shared by the windows -----------------------------------------
+// ---- Trigger cursor linked across the windows -------------------------------------
 
-TEST(SyncTimingCursors, TheTriggerCursorOrDelayOfOneWindowGoesToAllWhileTheyShareOneRecord) {
+// The user moves window 1's trigger bar (or, in trigger-delay mode, its delay
+// bar): the other windows follow only while the Timing menu links them by
+// point in trigger-delay mode; otherwise each window keeps its own trigger.
+TEST(SyncTimingCursors, WindowsFollowOnlyWhenLinkedByPointInDelayMode) {
   struct Case {
     bool byPoint;
     std::int32_t delayMode;
+    bool followed;
   };
-  for (const Case& c : {Case{false, 0}, Case{false, 1}, Case{true, 0}}) {
+  for (const Case& c : {Case{false, 0, false}, Case{false, 1, false}, Case{true, 0, false}, Case{true, 1, true}}) {
+    SCOPED_TRACE(::testing::Message() << "by point " << c.byPoint << ", delay " << c.delayMode);
     display_test::Program fresh;
     ProgramState& st = fresh.s;
+    fresh.showWindow(1);
     fresh.main().data2timing->setChecked(c.byPoint);
     st.TrigDelayOn = c.delayMode;
-    form1& first = fresh.window(1);
-    const std::int32_t delay = first.HScroll7->Max() - 650;  // within the delay bar's range
-    silently([&] {
-      first.HScroll6->setValue(700);
-      first.HScroll7->setValue(delay);
-      first.Label8->setCaption("moved");
-    });
-    st.CursorPos(1, CursorKind::T) = 700;
-    st.CursorPos(1, CursorKind::TrigDelay) = delay;
-    st.CurWin = 1;
-    SyncTimingCursors();
-    const bool copied = !c.byPoint;
-    for (int w : {0, 2, 3}) {
-      form1& other = fresh.window(w);
-      if (c.delayMode == 0) {
-        EXPECT_EQ(other.HScroll6->Value() == 700, copied) << w;
-        EXPECT_EQ(st.CursorPos(w, CursorKind::T) == 700, copied) << w;
-      } else {
-        EXPECT_EQ(other.HScroll7->Value(), delay) << w;
-        EXPECT_EQ(st.CursorPos(w, CursorKind::TrigDelay), delay) << w;
-        EXPECT_NE(other.HScroll6->Value(), 700) << w;
-      }
-      EXPECT_EQ(other.Label8->Caption() == "moved", copied) << w;
+    form1& moved = fresh.window(1);
+    form1& other = fresh.window(0);
+    const std::int32_t triggerBefore = other.HScroll6->Value();
+    const std::int32_t delayBefore = other.HScroll7->Value();
+    const QString labelBefore = other.Label8->Caption();
+    const std::int32_t delay = moved.HScroll7->Max() - 650;
+
+    if (c.delayMode == 0) moved.HScroll6->setValue(700);
+    else moved.HScroll7->setValue(delay);
+
+    if (c.followed) {
+      EXPECT_EQ(other.HScroll7->Value(), delay);
+      EXPECT_EQ(st.CursorPos(0, CursorKind::TrigDelay), delay);
+      EXPECT_EQ(other.Label8->Caption(), moved.Label8->Caption());
+      EXPECT_EQ(other.HScroll6->Value(), moved.HScroll6->Value());
+    } else {
+      EXPECT_EQ(other.HScroll6->Value(), triggerBefore);
+      EXPECT_EQ(other.HScroll7->Value(), delayBefore);
+      EXPECT_EQ(st.CursorPos(0, CursorKind::T), triggerBefore);
+      EXPECT_EQ(other.Label8->Caption(), labelBefore);
     }
+    EXPECT_EQ(c.delayMode == 0 ? st.CursorPos(1, CursorKind::T) : st.CursorPos(1, CursorKind::TrigDelay),
+              c.delayMode == 0 ? 700 : delay);
     EXPECT_EQ(st.Updating, 0);
   }
 }

@@ -170,16 +170,21 @@ TEST_F(Status, ImmediateModeSetsTheForceBitBeforeEveryRead)
     }
 }
 
-TEST_F(Status, FailedReadLooksLikeFillingInEitherPhase)
+// A status read that fails tells nothing about the capture: either phase
+// answers that the instrument does not, asks nothing more of it, and keeps
+// its phase.
+TEST_F(Status, FailedReadIsReportedInEitherPhase)
 {
     arm({.typeCode = la7090sim::kType500MHz1M}, true, {1, 1, 1});
-    sim->setReadFailure(true);
-    EXPECT_EQ(poll(), 0);
-    sim->setReadFailure(false);
+    sim->setFault(la7090sim::Fault::StatusReadFails);
+    EXPECT_EQ(poll(), LA7090_STATUS_NO_ANSWER);
+    sim->setFault(la7090sim::Fault::None);
     ASSERT_EQ(poll(), 0);
     ASSERT_EQ(poll(), 4);
-    sim->setReadFailure(true);
-    EXPECT_EQ(poll(), 1);
+    sim->setFault(la7090sim::Fault::StatusReadFails);
+    EXPECT_EQ(poll(), LA7090_STATUS_NO_ANSWER);
+    // The second read of the trigger state is not asked for.
+    EXPECT_EQ(sim->refusedTransfers(), 1);
 }
 
 } // namespace

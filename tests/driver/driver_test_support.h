@@ -94,14 +94,15 @@ struct Readout {
     int8_t results = 4;
 };
 
-inline void endCapture(Board &board, uint8_t *plane0, const Trigger &t, const Readout &r,
-                       int32_t *endout)
+inline int32_t endCapture(Board &board, uint8_t *plane0, const Trigger &t, const Readout &r,
+                          int32_t *endout)
 {
     const uint8_t groups[4] = {1, 1, 1, 1};
     const int32_t reqlen[4] = {r.requested, r.requested, r.requested, r.requested};
-    EndCapture1(plane0, nullptr, nullptr, nullptr, 0, 1, 0, board.devpara.data(),
-                board.laports.data(), 0, groups, r.results, 1, 0, r.rate, 4, 0, reqlen,
-                t.seq.data(), t.patterns.data(), r.pretrigger, 0, 0, r.entering, endout, 0);
+    return EndCapture1(plane0, nullptr, nullptr, nullptr, 0, 1, 0, board.devpara.data(),
+                       board.laports.data(), 0, groups, r.results, 1, 0, r.rate, 4, 0, reqlen,
+                       t.seq.data(), t.patterns.data(), r.pretrigger, 0, 0, r.entering, endout,
+                       0);
 }
 
 // Plane stride of the capture memory by board type.

@@ -94,6 +94,37 @@ TEST(Identification, RefusedBoardIsClosedAndLaterCallsReachNothing)
     EXPECT_TRUE(sim.log().empty());
 }
 
+// A search after the board went away leaves none of its types behind. A
+// board that does not answer identification is no board and shows no second
+// one, and nothing is asked of it after its first failed transfer: a silent
+// device holds the search for one time-out at most.
+TEST(Identification, BoardThatIsGoneOrSilentLeavesNoTypeBehind)
+{
+    Instrument sim({.typeCode = la7090sim::kType1GHz4M, .twoUnits = true});
+    sim.attach();
+    Board board;
+    ASSERT_EQ(board.find(), 3);
+    ASSERT_EQ(board.laports[Board2Type], 2);
+    sim.setFault(la7090sim::Fault::Unplugged);
+    EXPECT_EQ(board.find(), 0);
+    EXPECT_EQ(board.laports[BoardType], 0);
+    EXPECT_EQ(board.laports[Board2Type], 0);
+    EXPECT_EQ(board.laports[PortFound], 0);
+
+    for (const auto &[fault, waitedMs] : {std::pair{la7090sim::Fault::StatusReadFails, 0},
+                                          std::pair{la7090sim::Fault::TimesOut, 1000}}) {
+        Instrument silent({.typeCode = la7090sim::kType250MHz256K});
+        silent.attach();
+        silent.setFault(fault);
+        Board fresh; // Board2Present preset to 128, as the main program does
+        EXPECT_EQ(fresh.find(), 0);
+        EXPECT_EQ(fresh.laports[BoardType], 0);
+        EXPECT_EQ(fresh.laports[Board2Present], 0);
+        EXPECT_EQ(silent.refusedTransfers(), 1);
+        EXPECT_EQ(silent.clockMs(), uint64_t(waitedMs));
+    }
+}
+
 struct ProbeCase {
     const char *name;
     uint16_t vendor, product;

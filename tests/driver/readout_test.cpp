@@ -224,6 +224,33 @@ TEST_F(Readout, BoardTypeWithoutPlaneLayoutWritesNothing)
     EXPECT_EQ(endout[0], 10);
 }
 
+// A read-out that fails part way is no capture: the record keeps the
+// previous one, also when only the second board's read failed, the alignment
+// results are left alone, and nothing is asked after the failed transfer.
+TEST_F(Readout, FailedOrShortReadLeavesThePreviousCapture)
+{
+    useBoard({.typeCode = la7090sim::kType250MHz256K, .twoUnits = true}, 0);
+    fillMemory(8191);
+    ASSERT_EQ(endCapture(board, record.data(), trigger, {}, endout), 0);
+    const std::vector<uint8_t> previous = record;
+    for (int unit = 0; unit < 2; ++unit)
+        for (int group = 0; group < 4; ++group)
+            sim->setMemory(unit, group, std::vector<uint8_t>(8191, 0x77));
+
+    using la7090sim::Fault;
+    for (const auto &[fault, after] : {std::pair{Fault::BulkReadFails, 4},
+                                       std::pair{Fault::ShortBulkRead, 7},
+                                       std::pair{Fault::Unplugged, 9}}) {
+        SCOPED_TRACE(::testing::Message() << "fault " << int(fault));
+        sim->setFault(fault, after);
+        std::fill(std::begin(endout), std::end(endout), -1);
+        EXPECT_EQ(endCapture(board, record.data(), trigger, {}, endout), LA7090_READOUT_FAILED);
+        EXPECT_TRUE(record == previous);
+        EXPECT_EQ(endout[0], -1);
+        EXPECT_EQ(sim->refusedTransfers(), 1);
+    }
+}
+
 // ---- Trigger alignment --------------------------------------------------------
 
 struct AlignCase {

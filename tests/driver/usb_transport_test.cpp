@@ -25,13 +25,13 @@ public:
     {
         vendor = 0x05E3;
         product = 0x7090;
-        return true;
+        return !failIds;
     }
     bool writeRegisters(uint8_t request, uint8_t index, const uint8_t *data,
                         uint8_t length) override
     {
         writes.push_back({request, index, std::vector<uint8_t>(data, data + length)});
-        return !(failAnnouncements && request == usb::kRequestBulkAnnounce);
+        return !failWrites && !(failAnnouncements && request == usb::kRequestBulkAnnounce);
     }
     bool readRegisters(uint8_t request, uint8_t index, uint8_t *data, uint8_t length) override
     {
@@ -60,6 +60,8 @@ public:
     int openAt = 0;
     int opens = 0;
     int closes = 0;
+    bool failIds = false; // fails after writing the wanted ids
+    bool failWrites = false;
     bool failReads = false;
     bool failAnnouncements = false;
     size_t failBulkAt = 0; // 1-based chunk whose read fails; 0 = none
@@ -232,6 +234,54 @@ TEST_F(Transport, NothingReachesTheBackendWithoutAnOpenDevice)
     EXPECT_TRUE(backend.writes.empty());
     EXPECT_TRUE(backend.reads.empty());
     EXPECT_TRUE(backend.bulks.empty());
+}
+
+// Inside a driver call nothing follows the first transfer that failed, in
+// nested calls too; once the outermost call has ended, or outside any call,
+// every transfer is tried again and a failed piece does not stop a flush.
+TEST_F(Transport, FirstFailedTransferOfACallEndsTheCallsTransfers)
+{
+    const auto queue130Bytes = [] {
+        for (int i = 0; i < 65; ++i)
+            usb::UsbQueueWrite(1, 2);
+    };
+    uint8_t buffer[4];
+    backend.failWrites = true;
+    {
+        usb::Call call;
+        queue130Bytes();
+        usb::UsbFlush();
+        EXPECT_TRUE(usb::UsbCallFailed());
+        {
+            usb::Call inner;
+            EXPECT_TRUE(usb::UsbCallFailed());
+            EXPECT_EQ(usb::UsbReadStatus(false), -1);
+        }
+        EXPECT_FALSE(usb::UsbBulkRead(buffer, 4, 0));
+        EXPECT_TRUE(usb::UsbCallFailed());
+    }
+    EXPECT_EQ(backend.writes.size(), 1u);
+    EXPECT_TRUE(backend.reads.empty());
+    EXPECT_TRUE(backend.bulks.empty());
+    EXPECT_FALSE(usb::UsbCallFailed());
+
+    queue130Bytes();
+    usb::UsbFlush();
+    EXPECT_EQ(backend.writes.size(), 1u + 3u);
+    backend.failWrites = false;
+    usb::Call next;
+    EXPECT_EQ(usb::UsbReadStatus(false), 0);
+    EXPECT_FALSE(usb::UsbCallFailed());
+}
+
+// Whatever a failed descriptor request wrote, the device did not answer.
+TEST_F(Transport, DeviceWhoseIdsCannotBeReadNeverMatches)
+{
+    backend.failIds = true;
+    EXPECT_FALSE(usb::UsbOpenDevice(0x05E3, 0x7090, 1));
+    EXPECT_FALSE(usb::UsbOpenDevice(0x05E3, 0x7090, 2));
+    // The still-image driver's wildcard pair asks for no ids at all.
+    EXPECT_TRUE(usb::UsbOpenDevice(0, 0, 2));
 }
 
 TEST_F(Transport, ProbeClosesEveryMismatchAndGivesUpAfter127Names)

@@ -273,6 +273,64 @@ TEST_F(DataFileProgram, DataLoadsWithoutItsSettingsFile)
     EXPECT_EQ(program_.dialogs().msgBoxes().back().prompt, QStringLiteral("Model or Version not match!!"));
 }
 
+// With the windows linked by point, "&Load Data..." fills the record of the
+// window that was current when the item was chosen, although reading the
+// settings file beside the data makes window 0 current; the record takes the
+// alignment of the record saved into the file, and every other record keeps
+// its own.
+TEST(DataFileRecords, LoadGoesIntoTheCurrentWindowsRecordWithTheSavedAlignment)
+{
+    o7090::test::StartupOptions options;
+    options.model.model = 0;  // 250 MHz: ten small records
+    options.model.moreRecords = true;
+    options.memory = {2048u << 20, 0};
+    Startup program(options);
+    ProgramState& s = program.state();
+    Qvd83& main = program.main();
+    ASSERT_EQ(s.MaxRec, 9);
+    main.data2timing_Click();
+    const std::int32_t length = s.RecLen;
+    ASSERT_GT(length, 0);
+    std::mt19937 random(5);
+    for (int p = 0; p < 4; ++p)
+        for (std::int32_t i = 0; i < length; ++i)
+            s.CapBuf.plane(p, 5)[i] = static_cast<std::uint8_t>(random());
+    s.Adjaddr(0, 5) = 987;
+    s.Adjaddr(0, 0) = 11;
+
+    s.CurWin = 5;
+    program.dialogs().answerFile(inFolder(program, "rec5.qvd"));
+    main.mnuFileSaveAs_Click();
+    const QByteArray cfg = readFile(inFolder(program, "rec5.cfg"));
+    EXPECT_EQ(valueAfter(cfg, "Adjaddr"), QByteArray(" 987 "));  // the first window block
+    EXPECT_EQ(s.Adjaddr(0, 0), 11);
+
+    const std::vector<std::uint8_t> record0(s.CapBuf.plane(0, 0), s.CapBuf.plane(0, 0) + length);
+    std::memset(s.CapBuf.plane(0, 7), 0, 4 * s.CapBuf.planeStride());
+    s.Adjaddr(0, 7) = 77;
+    s.Adjaddr(0, 2) = 22;
+    s.CurWin = 7;
+    program.dialogs().answerFile(inFolder(program, "rec5.qvd"));
+    main.mnuFileOpen_Click();
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(std::memcmp(s.CapBuf.plane(p, 7), s.CapBuf.plane(p, 5), length), 0) << "plane " << p;
+    EXPECT_TRUE(std::equal(record0.begin(), record0.end(), s.CapBuf.plane(0, 0)));
+    EXPECT_EQ(s.Adjaddr(0, 7), 987);
+    EXPECT_EQ(s.Adjaddr(3, 7), 0);
+    EXPECT_EQ(s.Adjaddr(0, 0), 11);
+    EXPECT_EQ(s.Adjaddr(0, 2), 22);
+    EXPECT_EQ(s.Adjaddr(0, 5), 987);
+
+    // Without its settings file the data comes in and the record keeps its alignment.
+    QFile::remove(inFolder(program, "rec5.cfg"));
+    s.Adjaddr(0, 3) = 33;
+    s.CurWin = 3;
+    program.dialogs().answerFile(inFolder(program, "rec5.qvd"));
+    main.mnuFileOpen_Click();
+    EXPECT_EQ(std::memcmp(s.CapBuf.plane(0, 3), s.CapBuf.plane(0, 5), length), 0);
+    EXPECT_EQ(s.Adjaddr(0, 3), 33);
+}
+
 // The text export of the record the current window shows: the start-up's
 // demonstration pattern in record 0.
 TEST_F(DataFileProgram, TextExportMenu)

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -134,7 +135,7 @@ TEST(SettingsFileWrite, EachLineComesFromItsOwnPlace)
         {73, [](ProgramState& s, SettingsSnapshot&) { s.Capture = 2; }, " 2 "},
         {75, [](ProgramState& s, SettingsSnapshot&) { s.Depth = 1; }, " 1 "},
         {77, [](ProgramState&, SettingsSnapshot& n) { n.rateEntry = 27; }, " 27 "},
-        {79, [](ProgramState&, SettingsSnapshot& n) { n.memoryEntry = -1; }, "-1 "},
+        {79, [](ProgramState&, SettingsSnapshot& n) { n.memoryEntry = 1; }, " 1 "},
         {233, [](ProgramState& s, SettingsSnapshot&) { s.ViewObject(1) = 3; }, " 3 "},
         {237, [](ProgramState& s, SettingsSnapshot&) { s.Adjaddr(0, 1) = 159; }, " 159 "},
         {389, [](ProgramState& s, SettingsSnapshot&) { s.MAdjaddr(0, 2) = -3; }, "-3 "},
@@ -162,12 +163,13 @@ TEST(SettingsFileWrite, EachLineComesFromItsOwnPlace)
         {2742, [](ProgramState& s, SettingsSnapshot&) { s.StateCur(0) = 12; }, " 12 "},
         {2743, [](ProgramState& s, SettingsSnapshot&) { s.UserCode = 200; }, " 200 "},
         {2745, [](ProgramState&, SettingsSnapshot& n) { n.stateView = true; }, "True"},
-        // Code 1 of table 2: its word, text, bit 23 and the last byte of its own 8-byte field.
+        // Code 1 of table 2: its word, text, bit 23 and the last of the eight display-text bytes
+        // beside it, element 32 x 1 + 8 x 2 + 7.
         {2746 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserWord(1, 2) = QString(24, '1'); },
          "111111111111111111111111"},
         {2747 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserMnemonic(1, 2) = QStringLiteral("go"); }, "go"},
         {2771 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserWordBits(23, 1, 2) = 49; }, " 49 "},
-        {2779 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserMnemonicText(2 * 2048 + 1 * 8 + 7) = 65; },
+        {2779 + 34 * 6, [](ProgramState& s, SettingsSnapshot&) { s.UserMnemonicText(32 * 1 + 8 * 2 + 7) = 65; },
          " 65 "},
         {37566, [](ProgramState& s, SettingsSnapshot&) { s.SearchWord(1) = QString(32, '0'); },
          "00000000000000000000000000000000"},
@@ -181,8 +183,8 @@ TEST(SettingsFileWrite, EachLineComesFromItsOwnPlace)
         {42535, [](ProgramState& s, SettingsSnapshot&) { s.ChDisplay(9, 159) = 1; }, " 1 "},
         {42536, [](ProgramState& s, SettingsSnapshot&) { s.TrackHeight(9, 159) = 5; }, " 5 "},
         {43561, [](ProgramState& s, SettingsSnapshot&) { s.trigseq(511) = 512; }, " 512 "},
-        {43564 + 26 * 511 + 14, [](ProgramState& s, SettingsSnapshot&) { s.TrigWord(4095) = QStringLiteral("1X"); },
-         "1X"},
+        {43564 + 26 * 511 + 14,
+         [](ProgramState& s, SettingsSnapshot&) { s.TrigWord(4095) = QStringLiteral("1XXXXXX0"); }, "1XXXXXX0"},
         {43580 + 26 * 511, [](ProgramState& s, SettingsSnapshot&) { s.TrigNumber(511) = 1048576; }, " 1048576 "},
         {43582 + 26 * 511, [](ProgramState& s, SettingsSnapshot&) { s.TrigMode(511) = 1; }, " 1 "},
         {43584 + 26 * 511, [](ProgramState& s, SettingsSnapshot&) { s.TrigEdge(511) = 1; }, " 1 "},
@@ -290,6 +292,132 @@ TEST(SettingsFileWrite, EveryFieldSurvivesARoundTrip)
     for (int i = 0; i < SettingsFileLines; ++i)
         ASSERT_EQ(againLines[i], lines[i]) << "line " << i + 1;
     EXPECT_EQ(again, edited);
+}
+
+// Every file the program writes reads back whole. For each element type,
+// every field of that type takes an extreme value at once; the file is
+// written, read and written again, and the two files are the same.
+TEST(SettingsFileWrite, EveryFileItWritesReadsBackAndWritesAgainTheSame)
+{
+    using Set = std::function<void(void*)>;
+    const auto number = [](auto v) -> Set { return [v](void* p) { *static_cast<decltype(v)*>(p) = v; }; };
+    const auto text = [](const QString& t) -> Set { return [t](void* p) { *static_cast<QString*>(p) = t; }; };
+    using F = std::numeric_limits<float>;
+    using D = std::numeric_limits<double>;
+    using T = SettingsType;
+    struct Extreme {
+        SettingsType type;
+        const char* what;
+        Set set;
+    };
+    const Extreme extremes[] = {
+        {T::Byte, "0", number(std::uint8_t{0})},
+        {T::Byte, "255", number(std::uint8_t{255})},
+        {T::Int16, "lowest", number(std::int16_t{-32768})},
+        {T::Int16, "highest", number(std::int16_t{32767})},
+        {T::Int32, "lowest", number(std::int32_t{-2147483647 - 1})},
+        {T::Int32, "highest", number(std::int32_t{2147483647})},
+        {T::Single, "largest", number(F::max())},
+        {T::Single, "most negative", number(F::lowest())},
+        {T::Single, "smallest normal", number(F::min())},
+        {T::Single, "smallest subnormal", number(F::denorm_min())},
+        {T::Single, "seven digits do not hold it", number(16777215.0f)},
+        {T::Single, "infinity", number(F::infinity())},
+        {T::Single, "minus infinity", number(-F::infinity())},
+        {T::Single, "NaN", number(F::quiet_NaN())},
+        {T::Double, "largest", number(D::max())},
+        {T::Double, "most negative", number(D::lowest())},
+        {T::Double, "smallest normal", number(D::min())},
+        {T::Double, "smallest subnormal", number(D::denorm_min())},
+        {T::Double, "fifteen digits do not hold it", number(0.1 + 0.2)},
+        {T::Double, "written with an exponent", number(1e15)},
+        {T::Double, "infinity", number(D::infinity())},
+        {T::Double, "minus infinity", number(-D::infinity())},
+        {T::Double, "NaN", number(D::quiet_NaN())},
+        {T::Bool, "True", number(true)},
+        {T::Bool, "False", number(false)},
+        {T::Text, "empty", text(QString())},
+        {T::Text, "blanks around", text(QStringLiteral("  a b  "))},
+        {T::Text, "line breaks and NUL", text(QStringLiteral("\r\nx\ny\r") + QChar(0) + QStringLiteral(" "))},
+        {T::Text, "not Latin-1", text(QStringLiteral("\u20ac\u00e9"))},
+        {T::Text, "a blank where a pattern is cut", text(QStringLiteral("0101010 1"))},
+        {T::Text, "a hundred thousand characters", text(QString(100000, QLatin1Char('n')))},
+    };
+    for (const std::uint8_t boardClass : {BoardClass::Ghz1, BoardClass::Mhz250}) {
+        for (const Extreme& e : extremes) {
+            SCOPED_TRACE(testing::Message() << "type " << int(e.type) << ", " << e.what << ", board class "
+                                            << int(boardClass));
+            StateScope scope;
+            fillStartupValues(shared());
+            shared().MemCode = boardClass;
+            SettingsSnapshot shown = designedSnapshot();
+            int fields = 0;
+            for (const SettingsField& f : settingsLayout()) {
+                if (f.slot && f.slot.type == e.type) {
+                    e.set(f.slot.address(shared(), shown));
+                    ++fields;
+                }
+            }
+            ASSERT_GT(fields, 0);
+            const QByteArray first = settingsFileBytes(shared(), shown);
+
+            const SettingsRead read = parseSettings(first, false, boardClass);
+            EXPECT_EQ(read.status, SettingsRead::Status::Complete) << read.line << ": " << read.reason.toStdString();
+            if (!read.applicable())
+                continue;
+            StateScope again;
+            shared().MemCode = boardClass;
+            SettingsSnapshot readBack;
+            applySettings(read.image, shared(), readBack);
+            const QList<QByteArray> firstLines = linesOf(first);
+            const QList<QByteArray> secondLines = linesOf(settingsFileBytes(shared(), readBack));
+            ASSERT_EQ(secondLines.size(), firstLines.size());
+            const auto differ = std::mismatch(firstLines.begin(), firstLines.end(), secondLines.begin());
+            EXPECT_EQ(differ.first, firstLines.end())
+                << "line " << differ.first - firstLines.begin() + 1 << ": " << differ.first->toStdString() << " then "
+                << differ.second->toStdString();
+        }
+    }
+}
+
+// What the reader would refuse or change is written as the reader takes it.
+TEST(SettingsFileWrite, ValuesOutsideTheirFieldAreWrittenAsTheReaderTakesThem)
+{
+    struct Case {
+        int line;
+        std::function<void(ProgramState&, SettingsSnapshot&)> set;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {2, [](ProgramState& s, SettingsSnapshot&) { s.AutoSavesetting = 7; }, "AutoSavesetting= 1 "},
+        {20, [](ProgramState& s, SettingsSnapshot&) { s.ClockSource = 3; }, " 0 "},  // not a clock source
+        {85, [](ProgramState& s, SettingsSnapshot&) { s.Zoom(0) = 200; }, " 12 "},
+        {93, [](ProgramState& s, SettingsSnapshot&) { s.CursorPos(0, CursorKind::B) = -40; }, " 0 "},
+        {95, [](ProgramState& s, SettingsSnapshot&) { s.CursorPos(0, CursorKind::T) = 2147483647; }, " 4194271 "},
+        {12, [](ProgramState&, SettingsSnapshot& n) { n.mainWidth = -5; }, " 0 "},
+        {8, [](ProgramState&, SettingsSnapshot& n) { n.mainLeft = std::numeric_limits<float>::infinity(); },
+         " 3.402823E+38 "},
+        {58976, [](ProgramState& s, SettingsSnapshot&) { s.trigpulseno = std::numeric_limits<double>::quiet_NaN(); },
+         " 0 "},
+        {58976, [](ProgramState& s, SettingsSnapshot&) { s.trigpulseno = std::numeric_limits<double>::max(); },
+         " 1.79769313486232E+308 "},
+        {79, [](ProgramState&, SettingsSnapshot& n) { n.memoryEntry = -1; }, " 0 "},  // read as 0
+        {6, [](ProgramState& s, SettingsSnapshot&) {  // a mode the 250 MHz board does not offer
+             s.MemCode = BoardClass::Mhz250;
+             s.LAPorts(25) = 2;
+         }, " 0 "},
+        {1262, [](ProgramState& s, SettingsSnapshot&) { s.TimingShown(1) = QString(); }, "False"},
+        {1262, [](ProgramState& s, SettingsSnapshot&) { s.TimingShown(1) = QStringLiteral("true"); }, "False"},
+        {984, [](ProgramState& s, SettingsSnapshot&) { s.TrigWord(0) = QStringLiteral(" 1 "); }, "1XXXXXXX"},
+        {984, [](ProgramState& s, SettingsSnapshot&) { s.TrigWord(0) = QStringLiteral("0101010 1"); }, "0101010X"},
+        {105, [](ProgramState& s, SettingsSnapshot&) { s.ChName(0, 0) = QStringLiteral("  clk  "); }, "clk"},
+        {105, [](ProgramState& s, SettingsSnapshot&) { s.ChName(0, 0) = QString(2000, QLatin1Char('n')); },
+         QByteArray(1024, 'n')},
+    };
+    for (const Case& c : cases) {
+        const Written w = writeWith(c.set);
+        EXPECT_EQ(w.lines[c.line - 1], c.text) << "line " << c.line;
+    }
 }
 
 // Only the places the format names twice are shared: the channel mode, the

@@ -305,7 +305,7 @@ TEST(SettingsWriter, ClosingTheProgramKeepsItsShownWindows)
 
     const QByteArray written = readFile(inFolder(program, QStringLiteral("la7090.ini")));
     for (int w = 0; w < 4; ++w)
-        EXPECT_EQ(valueAfter(written, "munTiming", w), w <= 1 ? QByteArray("True") : QByteArray()) << w;  // 2, 3 unused
+        EXPECT_EQ(valueAfter(written, "munTiming", w), w <= 1 ? QByteArray("True") : QByteArray("False")) << w;
     EXPECT_TRUE(main.munTiming(0).Checked());
     EXPECT_TRUE(main.munTiming(1).Checked());
 }

@@ -4,6 +4,7 @@
 
 #include "files_fixture.h"
 
+#include "shell/binding.h"
 #include "shell/settings_layout.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
+#include <cfloat>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,7 +48,7 @@ TEST(SettingsFileRead, AnotherModelOrKindOfFileIsRefusedBeforeAnything)
         withLine(good, 1, "Model=la7050"),
         withLine(good, 1, "Model=LA7090"),
         QByteArray("[Settings]\r\nname=x\r\n"),
-        QByteArray("\x00\x01\x02\xff\xfe binary", 14),
+        QByteArrayLiteral("\x00\x01\x02\xff\xfe binary"),
     };
     for (const QByteArray& file : files) {
         const SettingsRead read = parseSettings(file, false, BoardClass::Ghz1);
@@ -53,6 +57,22 @@ TEST(SettingsFileRead, AnotherModelOrKindOfFileIsRefusedBeforeAnything)
         EXPECT_TRUE(read.image.empty());
         EXPECT_EQ(read.message(QStringLiteral("x.ini")), QStringLiteral("Model or Version not match!!"));
     }
+}
+
+// The model is what line 1 holds after its first six characters; those six
+// are not looked at.
+TEST(SettingsFileRead, TheModelIsTheTextAfterSixCharacters)
+{
+    const QByteArray good = startupFile();
+    for (const QByteArray first : {QByteArray("model=la7090"), QByteArray("MODEL:la7090"), QByteArray("  Model=la7090 ")})
+        EXPECT_EQ(parseSettings(withLine(good, 1, first), false, BoardClass::Ghz1).status,
+                  SettingsRead::Status::Complete)
+            << first.constData();
+    for (const QByteArray first : {QByteArray("Model=la70900"), QByteArray("Model= la7090"), QByteArray("la7090"),
+                                   QByteArray("Model=")})
+        EXPECT_EQ(parseSettings(withLine(good, 1, first), false, BoardClass::Ghz1).status,
+                  SettingsRead::Status::OtherModel)
+            << first.constData();
 }
 
 // At start-up the default file, read by its bare name, applies beyond its
@@ -164,6 +184,9 @@ TEST(SettingsFileRead, DamagedFilesAreRefusedAtTheirFirstBadLine)
         {"single beyond its type", withLine(good, 8, " 1E+39 "), 8, "outside"},
         {"negative window width", withLine(good, 12, "-5 "), 12, "outside"},
         {"double not a number", withLine(good, 58976, " 1.5.2 "), 58976, "not a number"},
+        {"double beyond the largest one's written form", withLine(good, 58976, " 1.79769313486233E+308 "), 58976,
+         "outside"},
+        {"double far beyond", withLine(good, 58976, "-1D+400 "), 58976, "outside"},
         {"Boolean", withLine(good, 1240, "maybe"), 1240, "not True or False"},
         {"timing window tick", withLine(good, 1260, "yes"), 1260, "not True, False or empty"},
         {"group format 8", withLine(good, 1273, " 8 "), 1273, "outside 0 to 7"},
@@ -258,6 +281,12 @@ TEST(SettingsFileRead, ValuesAreBroughtIntoLine)
          [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.TrigCh, 2); }},
         {"hexadecimal number", 48, "&H3F", BoardClass::Ghz1,
          [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.TrigWd1A, 63); }},
+        {"largest double as written", 58976, " 1.79769313486232E+308 ", BoardClass::Ghz1,
+         [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.trigpulseno, DBL_MAX); }},
+        {"most negative double as written", 58976, "-1.79769313486232D+308 ", BoardClass::Ghz1,
+         [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.trigpulseno, -DBL_MAX); }},
+        {"largest single as written", 8, " 3.402823E+38 ", BoardClass::Ghz1,
+         [](const ProgramState&, const SettingsSnapshot& n) { EXPECT_EQ(n.mainLeft, 3.402823E+38f); }},
         {"blanks around a text", 105, "   name  ", BoardClass::Ghz1,
          [](const ProgramState& s, const SettingsSnapshot&) { EXPECT_EQ(s.ChName(0, 0), QStringLiteral("name")); }},
     };
@@ -269,6 +298,70 @@ TEST(SettingsFileRead, ValuesAreBroughtIntoLine)
         applySettings(read.image, shared(), shown);
         c.check(shared(), shown);
     }
+}
+
+// The mnemonic records as every settings file in use holds them: after code
+// c's word, text and 24 match bits for table t come display-text bytes
+// 32c + 8t to 32c + 8t + 7, which the renderer shows for table c / 64, code
+// 4 (c mod 64) + t. Read, each text lands where the renderer shows it;
+// written again, the lines are the same.
+TEST(SettingsFileRead, MnemonicRecordsKeepTheLayoutOfTheFilesInUse)
+{
+    const auto recordLine = [](int c, int t) { return 2746 + 34 * (4 * c + t); };  // its UserWord line
+    QList<QByteArray> lines = linesOf(startupFile());
+    const auto putText = [&](int c, int t, const char* text) {
+        for (int m = 0; m < 8; ++m)
+            lines[recordLine(c, t) + 25 + m] = ' ' + QByteArray::number(static_cast<std::uint8_t>(text[m])) + ' ';
+    };
+    // Table 1, code 26 matches 0x5A on bits 0 to 7; its text is element
+    // 2048 + 8 x 26 = 32 x 70 + 8 x 2, in the record of code 70, table 2.
+    const int own = recordLine(26, 1);
+    lines[own - 1] = "XXXXXXXXXXXXXXXX01011010";
+    lines[own] = "sync";
+    for (int l = 0; l < 24; ++l)
+        lines[own + 1 + l] = l >= 8 ? " 0 " : (0x5A >> l & 1) ? " 49 " : " 48 ";
+    putText(70, 2, "SYNC    ");
+    putText(0, 1, "/WRITE  ");  // table 0, code 1: element 8
+    putText(255, 3, "LAST   .");  // table 3, code 255: element 8184, the last
+    const QByteArray file = joinLines(lines);
+
+    const SettingsRead read = parseSettings(file, false, BoardClass::Ghz1);
+    ASSERT_EQ(read.status, SettingsRead::Status::Complete) << read.line << ": " << read.reason.toStdString();
+    StateScope scope;
+    ProgramState& s = shared();
+    SettingsSnapshot shown;
+    applySettings(read.image, s, shown);
+    const auto shownText = [&](int t, int k) {
+        return QByteArray(reinterpret_cast<const char*>(s.UserMnemonicText.ptr(2048 * t + 8 * k)), 8);
+    };
+    EXPECT_EQ(shownText(1, 26), "SYNC    ");
+    EXPECT_EQ(shownText(0, 1), "/WRITE  ");
+    EXPECT_EQ(shownText(3, 255), "LAST   .");
+    EXPECT_EQ(shownText(0, 0), "/READ   ");
+    EXPECT_TRUE(linesOf(settingsFileBytes(s, shown)) == lines);
+
+    // The renderer draws group 0 as USER1 over 100 samples of 0x5A.
+    s.MemCode = s.MemCodeArr(0) = BoardClass::Ghz1;
+    s.CapBuf.dimension(BoardClass::Ghz1, 0);
+    std::fill_n(s.CapBuf.plane(0, 0), 100, std::uint8_t{0x5A});
+    s.StateBase(0) = 5;
+    s.StateMsb(0) = 7;
+    std::vector<std::string> texts;
+    const out7090_surface surface{
+        &texts, [](void*, std::int32_t, std::int32_t) {}, [](void*, std::int32_t, std::int32_t) {},
+        [](void*, std::int32_t, std::int32_t, std::uint32_t) {},
+        [](void* ctx, std::int32_t, std::int32_t, const char* text, std::int32_t length) {
+            static_cast<std::vector<std::string>*>(ctx)->emplace_back(text, static_cast<std::size_t>(length));
+        }};
+    std::array<std::int32_t, 2049> workWords{};
+    std::array<std::uint8_t, 2049> workBytes{};
+    const std::uint8_t rowCode = 0;
+    out7090::DrawLa(&surface, s.CapBuf.plane(0, 0), 0, 0, 5, s.Adjaddr.ptr(0, 0), 0, 0, 400, 0, 0, &s.MemCode,
+                    workWords.data(), workBytes.data(), s.UserWordBits.data(), s.StateSym.data(),
+                    s.StateColDisplay.ptr(0, 0), s.StateBase.data(), s.StateMsb.data(), s.StateCh.data(),
+                    s.StateVal.data(), s.StateBits.data(), &rowCode, s.UserMnemonicText.data(), s.CapBuf.plane(0, 0),
+                    s.CapBuf.plane(1, 0), s.CapBuf.plane(2, 0), s.MemCodeArr.data(), s.LAPorts.data());
+    EXPECT_EQ(texts, std::vector<std::string>{"SYNC    "});
 }
 
 // Each step of the window code runs once its section's values are in, and

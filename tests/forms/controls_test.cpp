@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -294,6 +297,58 @@ TEST_F(ControlsTest, AnAutoSizedLabelFollowsItsCaptionAndFont) {
   const double height = label->Height();
   label->setFontSize(label->FontSize() * 2);
   EXPECT_GT(label->Height(), height);
+}
+
+// The design faces are shown in installed faces of the same kind: the
+// Courier faces always fixed-pitch, the others proportional; the control
+// keeps the design's name. A new form starts in the design's 8-point face.
+TEST_F(ControlsTest, DesignFacesShowInFacesOfTheirKind) {
+  auto* label = new Label(form, "Label1", "Chan D 63");
+  EXPECT_EQ(label->FontName(), "MS Sans Serif");
+  EXPECT_EQ(label->FontSize(), 8);
+  const struct {
+    const char* face;
+    bool fixedPitch;
+  } faces[] = {{"Courier New", true}, {"Courier", true}, {"MS Sans Serif", false}, {"Arial", false}};
+  for (const auto& f : faces) {
+    label->setFontName(f.face);
+    const QFontInfo shown(label->widget()->font());
+    EXPECT_EQ(label->FontName(), f.face);
+    EXPECT_EQ(shown.fixedPitch(), f.fixedPitch) << f.face << " shows as " << shown.family().toStdString();
+    const QFontMetricsF metrics(label->widget()->font());
+    EXPECT_EQ(metrics.horizontalAdvance("iiii") == metrics.horizontalAdvance("MMMM"), f.fixedPitch) << f.face;
+  }
+}
+
+// A list is as tall as a line of its font and its frame, whatever a move
+// asks; a box, a label and a bar take the height they are given.
+TEST_F(ControlsTest, AListTakesTheHeightOfItsFont) {
+  auto* list = new ComboBox(form, "Combo1", ComboBox::DropDownList);
+  auto* box = new TextBox(form, "Text1");
+  const double line = std::ceil(QFontMetricsF(list->widget()->font()).height());
+  EXPECT_EQ(list->Height(), line + 8);
+  EXPECT_NEAR(list->Height(), 21, 1);  // the design's 8-point face
+  list->Move(10, 20, 120, 30);
+  box->Move(10, 50, 120, 30);
+  EXPECT_EQ(list->Height(), line + 8);
+  EXPECT_EQ(list->Width(), 120);
+  EXPECT_EQ(box->Height(), 30);
+  list->setFontSize(16);
+  EXPECT_GT(list->Height(), line + 8);
+}
+
+TEST(LegibleOn, KeepsAReadableTextColourAndOtherwiseTakesBlackOrWhite) {
+  const struct {
+    ColorRef background, text, shown;
+  } cases[] = {
+      {RGB(32, 32, 32), RGB(0, 0, 0), RGB(255, 255, 255)},        // black on the dark screen background
+      {RGB(32, 32, 32), RGB(224, 224, 224), RGB(224, 224, 224)},  // light grey reads: kept
+      {RGB(255, 255, 255), RGB(255, 255, 0), RGB(0, 0, 0)},       // yellow on white
+      {RGB(255, 255, 255), RGB(0, 0, 128), RGB(0, 0, 128)},
+      {RGB(0, 0, 255), RGB(0, 0, 0), RGB(255, 255, 255)},
+      {RGB(255, 255, 0), RGB(255, 255, 255), RGB(0, 0, 0)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LegibleOn(c.background, c.text), c.shown) << std::hex << c.background;
 }
 
 TEST_F(ControlsTest, ColoursAndFont) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -105,6 +108,40 @@ TEST(RuntimeErrors, CarryTheOriginalsNumberAndText) {
     EXPECT_EQ(e.text(), text);
   }
   EXPECT_EQ(errorMessage(RuntimeError(380)), "Run-time error '380':\n\nInvalid property value");
+}
+
+// The desktop-entry test behind "is there a program for this file type",
+// on desktop entries of the test's own XDG folders.
+TEST(DesktopEntries, AnEntryThatListsTheTypeAndIsNotHiddenHandlesIt) {
+  QTemporaryDir home, system;
+  // The variables as they were come back at the end.
+  struct Variable {
+    const char* name;
+    bool wasSet = qEnvironmentVariableIsSet(name);
+    QByteArray value = qgetenv(name);
+    ~Variable() { wasSet ? qputenv(name, value) : qunsetenv(name); }
+  } dataHome{"XDG_DATA_HOME"}, dataDirs{"XDG_DATA_DIRS"};
+  qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
+  qputenv("XDG_DATA_DIRS", system.path().toLocal8Bit());
+  const auto entry = [](const QString& folder, const QString& name, const QByteArray& text) {
+    QDir().mkpath(folder);
+    QFile f(QDir(folder).filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  const QString sheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+  EXPECT_FALSE(desktopEntryHandles(sheet));
+  entry(home.filePath("applications"), "viewer.desktop",
+        "[Desktop Entry]\nName=Viewer\nMimeType=text/plain;" + sheet.toUtf8() + ";\nHidden=true\n");
+  entry(system.filePath("applications"), "other.desktop", "[Desktop Entry]\nMimeType=text/plain;\n");
+  entry(system.filePath("applications"), "notes.txt", "MimeType=" + sheet.toUtf8() + ";\n");
+  EXPECT_FALSE(desktopEntryHandles(sheet)) << "hidden, other types, no desktop entry";
+  entry(system.filePath("applications/office"), "calc.desktop",
+        "[Desktop Entry]\nName=Calc\nMimeType=application/vnd.ms-excel;" + sheet.toUtf8() +
+            ";\n[Desktop Action New]\nHidden=true\n");
+  EXPECT_TRUE(desktopEntryHandles(sheet));
+  EXPECT_TRUE(desktopEntryHandles("text/plain"));
+  EXPECT_FALSE(desktopEntryHandles("image/png"));
 }
 
 }  // namespace

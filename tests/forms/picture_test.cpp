@@ -185,4 +185,29 @@ TEST_F(PictureTest, LinesAreAboveTheControlsAndTransparentToTheMouse) {
   EXPECT_FALSE(probe.area.intersects(QRect(60, 0, 50, 90))) << "only the old and the new place repaint";
 }
 
+
+TEST_F(PictureTest, HeldPictureSizesTheBoxAndStaysUnderClsAndScaledCopies) {
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  pic->setAutoSize(true);
+  pic->setPicture(red);
+  EXPECT_EQ(pic->Width(), 40);
+  EXPECT_EQ(pic->Height(), 30);
+  EXPECT_EQ(pic->Point(39, 29), RGB(255, 0, 0));
+  pic->Line(0, 10, 40, 10, RGB(0, 0, 255));
+  pic->Cls();
+  EXPECT_EQ(pic->Point(5, 10), RGB(255, 0, 0)) << "Cls clears the drawing, not the picture";
+
+  pic->setAutoSize(false);
+  pic->Move(0, 0, 100, 60);
+  pic->setPicture({});
+  EXPECT_EQ(pic->Width(), 100) << "no picture, no size";
+  EXPECT_EQ(pic->Point(5, 10), RGB(255, 255, 255));
+  pic->PaintPicture(red, 10, 20, 80, 60);  // half of it lies below the box
+  EXPECT_EQ(pic->Point(10, 20), RGB(255, 0, 0));
+  EXPECT_EQ(pic->Point(89, 59), RGB(255, 0, 0));
+  EXPECT_EQ(pic->Point(90, 30), RGB(255, 255, 255));
+  EXPECT_EQ(pic->Point(9, 30), RGB(255, 255, 255));
+}
+
 }  // namespace

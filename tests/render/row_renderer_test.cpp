@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <random>
 
 using fixture::CaptureRecord;
 using fixture::RecordingSurface;
@@ -12,6 +14,8 @@ using fixture::Tables;
 using Calls = std::vector<std::string>;
 
 namespace {
+
+constexpr int kZoomedOut[7] = {2, 5, 10, 20, 50, 100, 200};   // zoom 6-12
 
 struct Row {
     int row_code = 30;      // 0-29 bus, 30 + n channel
@@ -118,6 +122,67 @@ TEST(DrawLaChannel, ReadsTheChannelsOwnPlaneAndBit) {
 
 // Bus on group 0, one pixel per sample from sample 0: screen column x shows
 // sample x.
+// A zoomed-out channel row read column by column: column x covers the
+// z + 1 samples from first - 1 + x * z, each clamped into the record; a
+// change among them draws a vertical line, else one pixel at the level.
+Calls zoomed_out_reference(CaptureRecord &rec, const Row &row, int z) {
+    const int64_t samples = rec.group_samples();
+    const uint8_t *plane = rec.plane(row.plane);
+    const int h = row.height + 6, high = row.top + h, low = row.top + 3 * h;
+    auto level = [&](int64_t s) { return (plane[std::clamp<int64_t>(s, 0, samples - 1)] >> row.bit) & 1; };
+    Calls calls;
+    for (int x = 0; x < std::clamp<int>(row.columns, 0, 2850); ++x) {
+        const int64_t from = row.first - 1 + int64_t(x) * z;
+        bool changes = false;
+        for (int k = 1; k <= z; ++k)
+            changes = changes || level(from + k) != level(from);
+        if (changes) {
+            calls.push_back("move " + std::to_string(x) + "," + std::to_string(high));
+            calls.push_back("line " + std::to_string(x) + "," + std::to_string(low + 1));
+        } else {
+            calls.push_back("pixel " + std::to_string(x) + "," + std::to_string(level(from) ? high : low) +
+                            " #123456");
+        }
+    }
+    return calls;
+}
+
+// Every zoomed-out step over random levels: runs of 1 to 40 samples, so
+// columns of every width hold none, one or many changes, at the record's
+// start, inside it, across its end and wholly outside it.
+TEST(DrawLaChannel, ZoomedOutAgreesWithAColumnByColumnReading) {
+    std::mt19937 rng(7090);
+    for (const int mode : {0, 2}) {
+        CaptureRecord rec(15, mode);
+        const int64_t samples = rec.group_samples();
+        for (int p = 0; p < 8; ++p)
+            for (int64_t s = 0; s < rec.stride();) {
+                const int64_t run = std::min<int64_t>(1 + rng() % 40, rec.stride() - s);
+                std::memset(rec.plane(p) + s, int(rng() & 0xFF), size_t(run));
+                s += run;
+            }
+        Tables t;
+        for (uint8_t zoom = 6; zoom <= 12; ++zoom) {
+            const int z = kZoomedOut[zoom - 6];
+            const int32_t firsts[] = {0, 1, 2, 777, int32_t(samples / 2), int32_t(samples - 2850 * z),
+                                      int32_t(samples - 1000), int32_t(samples), int32_t(samples + 5), -3 * z, -1};
+            for (const int32_t first : firsts) {
+                Row row;
+                row.row_code = 30 + 5;
+                row.plane = int(rng() % 4);
+                row.bit = uint8_t(rng() % 9);   // 8: no channel of the plane, always low
+                row.zoom = zoom;
+                row.first = first;
+                row.height = int8_t(rng() % 6);
+                row.columns = int16_t(first == 777 ? 1 + rng() % 9 : 2850 - rng() % 300);
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " zoom " << int(zoom) << " first " << first
+                                                << " columns " << row.columns);
+                ASSERT_EQ(draw(rec, t, row), zoomed_out_reference(rec, row, z));
+            }
+        }
+    }
+}
+
 struct Bus {
     int32_t base;
     int32_t msb;

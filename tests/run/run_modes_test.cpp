@@ -1,14 +1,20 @@
 // The acquisition run end to end: the started program, the real driver
 // library and the simulated 250 MHz instrument behind it. "Single", "Normal"
-// and "Auto", a settings change and the user's buttons during a wait, and a
-// Reset or the program's end while a capture waits.
+// and "Auto", a settings change and the user's buttons during a wait, a
+// Reset or the program's end while a capture waits, and an instrument that
+// stops answering.
 
 #include "support/driver_log.h"
 
+#include "display/display.h"
 #include "la7090_sim.h"
+#include "la7090dll.h"
 #include "setup/setup.h"
 #include "shell/qvd83.h"
 #include "support/startup.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +256,154 @@ TEST_F(SimulatedRun, AutosetDuringANormalRunEndsItAfterTheWaitWithoutReadOut) {
   EXPECT_TRUE(driver->ends.empty());
   EXPECT_EQ(s().Capture, 2);  // "Auto" for the next "go"
   EXPECT_EQ(main().Toolbar1->Buttons("stop").Value(), 1);
+}
+
+// ---- An instrument that stops answering ------------------------------------
+
+// Where the instrument gives out in the second pass of a run.
+enum class Strikes { InTheStart, InTheWait, InTheReadOut };
+// The driver call that reports it.
+enum class Reports { Start, Status, ReadOut };
+
+struct DeadInstrumentCase {
+  const char* name;
+  la7090sim::Fault fault;
+  int after;  // transfers (of the kind the fault concerns) that still go well
+  Strikes strikes;
+  Reports reports;
+  std::uint64_t blockedMs;  // how long the window waits, on the instrument's clock
+};
+
+class DeadInstrument : public SimulatedRun, public ::testing::WithParamInterface<DeadInstrumentCase> {
+ protected:
+  std::vector<std::uint8_t> plane(int g) {
+    std::vector<std::uint8_t> bytes(Samples);
+    for (int p = 0; p < Samples; ++p) bytes[p] = sample(g, p);
+    return bytes;
+  }
+};
+
+// A "Normal" run whose first pass captures and saves; in the second the
+// instrument gives out. The run ends there, with one message; the record, its
+// alignment and time, the windows and the saved files stay those of the first
+// pass; the driver is asked nothing after the call that failed, and the
+// window waits for one time-out at most.
+TEST_P(DeadInstrument, EndsTheRunWithOneMessageAndKeepsThePreviousCapture) {
+  const DeadInstrumentCase& c = GetParam();
+  main().Timer1->setEnabled(false);  // the start-up's own redraws
+  main().Timer2->setEnabled(false);
+  main().menutime(0).setChecked(true);
+  s().AutoSaveNo = 0;
+  s().AutoSaveMax = 10;
+  s().Capture = 1;
+  const std::size_t boxes = program->dialogs().msgBoxes().size();
+  program->dialogs().answerMsgBox(forms::vbOK);
+
+  std::uint64_t clockAtFault = 0;
+  const auto strike = [&] {
+    sim.setFault(c.fault, c.after);
+    clockAtFault = sim.clockMs();
+  };
+  std::vector<std::vector<std::uint8_t>> captured;
+  std::int32_t alignment = 0, capturedAt = 0;
+  std::uint64_t redraws = 0;
+  driver->afterReadOut = [&] {
+    if (driver->pass() != 1) return;
+    for (int g = 0; g < 4; ++g) {
+      std::vector<std::uint8_t> other = groupBytes(g);
+      for (std::uint8_t& b : other) b ^= 0xFF;
+      sim.setMemory(0, g, std::move(other));
+    }
+    if (c.strikes == Strikes::InTheStart) strike();
+  };
+  driver->afterStart = [&] {
+    if (driver->pass() == 2) {
+      for (int g = 0; g < 4; ++g) captured.push_back(plane(g));
+      alignment = s().Adjaddr(0, 0);
+      capturedAt = s().CapTime(0);
+      redraws = RedrawBatch::redrawsRun();
+      if (c.strikes == Strikes::InTheWait) strike();
+    }
+    if (driver->pass() > 2) soon([&] { click(main(), "stop"); });
+  };
+  driver->afterPoll = [&](std::uint8_t status) {
+    if (driver->pass() == 2 && status == 3 && c.strikes == Strikes::InTheReadOut) strike();
+  };
+  click(main(), "go");
+
+  // What the driver answered; it was asked nothing after that.
+  ASSERT_EQ(driver->starts.size(), 2u);
+  ASSERT_EQ(driver->ends.size(), c.reports == Reports::ReadOut ? 2u : 1u);
+  switch (c.reports) {
+    case Reports::Start:
+      EXPECT_EQ(driver->starts[1].result, 0);
+      EXPECT_EQ(driver->pollsInPass(), 0);
+      break;
+    case Reports::Status: EXPECT_EQ(driver->lastStatus, LA7090_STATUS_NO_ANSWER); break;
+    case Reports::ReadOut: EXPECT_EQ(driver->ends[1].result, LA7090_READOUT_FAILED); break;
+  }
+  // What the record holds: the first pass's capture, not a byte of the second.
+  ASSERT_EQ(captured.size(), 4u);
+  for (int g = 0; g < 4; ++g) EXPECT_TRUE(plane(g) == captured[g]) << "plane " << g;
+  EXPECT_EQ(s().Adjaddr(0, 0), alignment);
+  EXPECT_EQ(s().CapTime(0), capturedAt);
+  // What the user sees: one message, no "Completed", no redraw, no new file.
+  ASSERT_EQ(program->dialogs().msgBoxes().size(), boxes + 1);
+  EXPECT_EQ(program->dialogs().msgBoxes().back().prompt,
+            "The instrument does not answer. Check its USB connection, then press Reset.");
+  EXPECT_EQ(main().Text21->Text(), "");
+  EXPECT_EQ(main().Text22->Text(), "2");
+  EXPECT_EQ(main().Toolbar1->Buttons("go").Value(), 0);
+  EXPECT_EQ(RedrawBatch::redrawsRun(), redraws);
+  EXPECT_EQ(s().AutoSaveNo, 1);
+  EXPECT_TRUE(QFileInfo::exists(s().FileName));
+  EXPECT_FALSE(QFileInfo::exists(QFileInfo(s().FileName).dir().filePath("savedata 1.qvd")));
+  // How long the window was blocked: one time-out at most, one refused transfer.
+  EXPECT_EQ(sim.clockMs() - clockAtFault, c.blockedMs);
+  EXPECT_EQ(sim.refusedTransfers(), 1);
+}
+
+using la7090sim::Fault;
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DeadInstrument,
+    ::testing::Values(
+        DeadInstrumentCase{"UnpluggedBeforeTheStart", Fault::Unplugged, 0, Strikes::InTheStart, Reports::Start, 0},
+        DeadInstrumentCase{"TimesOutDuringTheStart", Fault::TimesOut, 3, Strikes::InTheStart, Reports::Start, 1000},
+        DeadInstrumentCase{"UnpluggedInTheWait", Fault::Unplugged, 4, Strikes::InTheWait, Reports::Status, 0},
+        DeadInstrumentCase{"TimesOutInTheWait", Fault::TimesOut, 4, Strikes::InTheWait, Reports::Status, 1000},
+        DeadInstrumentCase{"StatusReadFails", Fault::StatusReadFails, 1, Strikes::InTheWait, Reports::Status, 0},
+        DeadInstrumentCase{"UnpluggedInTheReadOut", Fault::Unplugged, 6, Strikes::InTheReadOut, Reports::ReadOut, 0},
+        DeadInstrumentCase{"TimesOutInTheReadOut", Fault::TimesOut, 6, Strikes::InTheReadOut, Reports::ReadOut,
+                           1000},
+        // The last group fails: the three read before it must not land either.
+        DeadInstrumentCase{"LastBulkReadFails", Fault::BulkReadFails, 3, Strikes::InTheReadOut, Reports::ReadOut, 0},
+        DeadInstrumentCase{"ShortBulkRead", Fault::ShortBulkRead, 0, Strikes::InTheReadOut, Reports::ReadOut, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "go" clicked again while a run waits: when the instrument gives out under
+// the second run, the first one ends too, without asking the instrument
+// again, and the user is told once.
+TEST_F(SimulatedRun, InstrumentGoneUnderASecondRunEndsBothWithOneMessage) {
+  s().Capture = 1;
+  waitForForcedTrigger();
+  const std::size_t boxes = program->dialogs().msgBoxes().size();
+  program->dialogs().answerMsgBox(forms::vbOK);
+  duringWait(1, [&] { click(main(), "go"); });
+  int pollsAtFault = 0;
+  driver->afterStart = [&] {
+    if (driver->pass() != 2) return;
+    sim.setFault(la7090sim::Fault::Unplugged);
+    pollsAtFault = driver->polls;
+  };
+  click(main(), "go");
+
+  EXPECT_EQ(driver->starts.size(), 2u);
+  EXPECT_EQ(driver->polls, pollsAtFault + 1);
+  EXPECT_EQ(driver->lastStatus, LA7090_STATUS_NO_ANSWER);
+  EXPECT_TRUE(driver->ends.empty());
+  EXPECT_EQ(program->dialogs().msgBoxes().size(), boxes + 1);
+  EXPECT_EQ(main().Text21->Text(), "");
+  EXPECT_EQ(main().Toolbar1->Buttons("go").Value(), 0);
 }
 
 }  // namespace

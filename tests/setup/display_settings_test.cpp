@@ -6,10 +6,19 @@
 
 #include "display/color.h"
 #include "setup/setup.h"
+#include "shell/shell.h"
+
+#include <QFontMetricsF>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,6 +28,140 @@ using namespace o7090::test;
 double frameTwips(double twips) { return forms::pixelsToTwips(forms::twipsToPixels(twips)); }
 
 // ---- Layout ------------------------------------------------------------------------
+
+// The pixels a single-line box gives its text, as the style lays a line edit
+// out (Qt keeps 2 pixels free at either end of that).
+int textRoom(const forms::TextBox& box) {
+  auto* edit = qobject_cast<QLineEdit*>(box.widget());
+  QStyleOptionFrame option;
+  option.initFrom(edit);
+  option.rect = edit->rect();
+  option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+  const QMargins margins = edit->textMargins();
+  return edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() - margins.left() -
+         margins.right() - 4;
+}
+
+double textWidth(const forms::Control& c, const QString& text) {
+  return QFontMetricsF(c.widget()->font()).horizontalAdvance(text);
+}
+
+struct ModelCase {
+  int model;
+  bool twoBoards;
+};
+constexpr ModelCase EveryModel[] = {{0, false}, {0, true}, {1, false}, {1, true}, {2, false}, {2, true}};
+
+// In every channel mode of every model each row's default name shows whole
+// in its name box, the level labels stand right of the box, and the rows'
+// column (boxes, labels, first-row bar) ends where the traces begin.
+TEST(Layout, EveryDefaultRowNameShowsWholeBesideItsLevels) {
+  for (const ModelCase& c : EveryModel) {
+    Startup program(modelOptions(c.model, c.twoBoards));
+    ProgramState& s = program.state();
+    form1& window = program.timingWindow(0);
+    Form2& form2 = parameterWindow();
+    const int modes = std::max(form2.Combo7->ListCount(), 1);
+    for (int mode = 0; mode < modes; ++mode) {
+      SCOPED_TRACE(::testing::Message() << "model " << c.model << (c.twoBoards ? ", two boards" : "") << ", mode "
+                                        << mode);
+      if (mode != form2.Combo7->ListIndex()) form2.Combo7->setListIndex(mode);
+      s.CursorPos(0, CursorKind::FirstRow) = 0;
+      s.CursorPos(0, CursorKind::RowsShown) = 69;
+      ArrangeTimingView(0);
+      int named = 0;
+      for (int k = 0; k < form1::Rows && window.Text1(k).Visible(); ++k, ++named) {
+        const forms::TextBox& name = window.Text1(k);
+        EXPECT_LE(textWidth(name, name.Text()), textRoom(name)) << name.Text().toStdString();
+        for (forms::Label* level : {&window.LabelV1(k), &window.LabelV2(k), &window.LabelTrig(k)}) {
+          EXPECT_GE(level->Left(), name.Left() + name.Width());
+          EXPECT_LE(textWidth(*level, level->Caption()), level->Width());
+        }
+      }
+      EXPECT_GE(named, s.MaxCh == 63 ? 22 : 14);
+      EXPECT_LE(window.VScroll1->Left() + window.VScroll1->Width(), window.Picture1->Left());
+    }
+  }
+}
+
+// The examples of every kind of default name, in a box of the layout.
+TEST(Layout, NameBoxesShowTheLongestDefaultNames) {
+  Startup program(modelOptions(2, true));
+  form1& window = program.timingWindow(0);
+  forms::TextBox& name = window.Text1(6);
+  for (const char* text : {"Chan D 63", "B2 Ch 31", "ASCII31-0", "B1_Hex 15-0", "B2_Dec 15-0", "ASCII 31-0"}) {
+    name.setText(text);
+    EXPECT_LE(textWidth(name, text), textRoom(name)) << text;
+  }
+  EXPECT_GE(window.LabelV1(6).Left(), name.Left() + name.Width());
+}
+
+// The parameter window's controls take their design heights: no control
+// covers another, and every row lies inside the window.
+TEST(Layout, ParameterWindowRowsStandApartInsideTheWindow) {
+  for (const ModelCase& c : EveryModel) {
+    SCOPED_TRACE(::testing::Message() << "model " << c.model << (c.twoBoards ? ", two boards" : ""));
+    Startup program(modelOptions(c.model, c.twoBoards));
+    program.main().Parameter_window_Click();
+    Form2& form2 = parameterWindow();
+    std::vector<std::pair<QString, QRectF>> shown;
+    for (forms::Component* component : form2.components()) {
+      auto* control = dynamic_cast<forms::Control*>(component);
+      if (!control || !control->Visible()) continue;
+      shown.emplace_back(control->objectName(),
+                         QRectF(control->Left(), control->Top(), control->Width(), control->Height()));
+    }
+    ASSERT_GE(shown.size(), 15u);
+    const QRectF inside(0, 0, form2.ScaleWidth(), form2.ScaleHeight());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(inside.contains(shown[i].second)) << shown[i].first.toStdString();
+      EXPECT_GE(shown[i].second.top(), 2) << shown[i].first.toStdString();
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        EXPECT_FALSE(shown[i].second.intersects(shown[j].second))
+            << shown[i].first.toStdString() << " and " << shown[j].first.toStdString();
+      }
+    }
+  }
+}
+
+// Whatever screen background the colour table holds, the parameter window's
+// rows and word boxes and the timing window's read-outs and zoom list stay
+// readable on it.
+TEST(Colors, TextsOnTheScreenBackgroundStayLegible) {
+  Startup program(modelOptions(2, true));
+  ProgramState& s = program.state();
+  Form2& form2 = parameterWindow();
+  form1& window = program.timingWindow(0);
+  const auto contrast = [](forms::ColorRef a, forms::ColorRef b) {
+    const double la = QColor(forms::toQColor(a)).lightnessF(), lb = QColor(forms::toQColor(b)).lightnessF();
+    return std::abs(la - lb);
+  };
+  for (const forms::ColorRef screen : {s.Scolor(ScolorRole::ScreenBackground), forms::RGB(255, 255, 255),
+                                       forms::RGB(0, 0, 160), forms::RGB(255, 255, 0)}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << screen);
+    s.Scolor(ScolorRole::ScreenBackground) = screen;
+    ApplyColors();
+    std::vector<forms::Control*> texts{form2.Label34, form2.Label32, form2.Label35, form2.Label2, form2.Label5,
+                                       &form2.Label1(0), form2.Combo2, form2.Combo4, &form2.Combo3(0),
+                                       &form2.Combo1(2), form2.Combo7, window.Combo2, window.Label13,
+                                       window.Label17, window.Label11, window.Label12};
+    for (int i = 0; i < 4; ++i) texts.push_back(&form2.Text2(i));
+    for (forms::Control* c : texts) {
+      EXPECT_EQ(c->BackColor(), screen) << c->objectName().toStdString();
+      EXPECT_GE(contrast(c->ForeColor(), c->BackColor()), 0.5) << c->objectName().toStdString();
+    }
+  }
+}
+
+// The toolbar's status box shows the longest capture phase whole.
+TEST(Layout, ToolbarStatusShowsEveryPhaseWhole) {
+  Startup program(modelOptions(2));
+  forms::TextBox& status = *program.main().Text21;
+  for (const char* phase : {"Filling pre_Trigger", "Waiting for  Trigger", "Trigger Filling Buffer", "Completed"}) {
+    status.setText(phase);
+    EXPECT_LE(textWidth(status, phase), textRoom(status)) << phase;
+  }
+}
 
 TEST(Layout, ShownWindowsGetTheFixedArrangement) {
   Startup program(modelOptions(2));
@@ -324,11 +467,16 @@ QStringList timingCaptions(Qvd83& main, int count) {
   return captions;
 }
 
-TEST(Menus, RecordAssignmentItems) {
+// The 1 GHz model with four records (MaxRec 3).
+StartupOptions fourRecords() {
   StartupOptions options = modelOptions(2);
   options.model.moreRecords = true;
   options.memory = {400u << 20, 0};
-  Startup program(options);
+  return options;
+}
+
+TEST(Menus, RecordAssignmentItems) {
+  Startup program(fourRecords());
   ProgramState& s = program.state();
   Qvd83& main = program.main();
   ASSERT_EQ(s.MaxRec, 3);
@@ -354,11 +502,46 @@ TEST(Menus, RecordAssignmentItems) {
   EXPECT_EQ(s.WinRec(2), 0);
 }
 
+// Under "by auto" the records handed out in rotation stay when the parameter
+// window opens (from the View menu or a toolbar box) or a settings file that
+// keeps the assignment is read, and the Timing items name them.
+TEST(Menus, RotatedRecordsStayWhenTheParameterWindowOpensOrSettingsAreRead) {
+  Startup program(fourRecords());
+  ProgramState& s = program.state();
+  Qvd83& main = program.main();
+  ASSERT_EQ(s.MaxRec, 3);
+  main.data2timingbyauto_Click();
+  s.NextRec = 1;
+  AssignAutoData();
+  const QStringList rotated{"Timing 1 <--data 3", "Timing 2 <--data 4", "Timing 3 <--data 1", "Timing 4 <--data 2"};
+  const auto expectRotation = [&](const char* after) {
+    for (int w = 0; w <= 3; ++w) EXPECT_EQ(s.WinRec(w), (w + 2) % 4) << after << ", window " << w;
+    EXPECT_EQ(timingCaptions(main, 4), rotated) << after;
+  };
+
+  main.Parameter_window_Click();
+  expectRotation("the View item");
+  main.Parameter_window_Click();  // closed again
+  main.ValueBox_Click();
+  expectRotation("a toolbar box");
+  const QString file = program.programFolder() + "/auto.ini";
+  ASSERT_TRUE(SaveSettingFile(file));
+  LoadSettingFile(file);
+  expectRotation("a settings read");
+
+  // A file that links the windows by point gives each window its own record.
+  main.data2timingbyauto->setChecked(false);
+  main.data2timing->setChecked(true);
+  ASSERT_TRUE(SaveSettingFile(file));
+  main.data2timing->setChecked(false);
+  main.data2timingbyauto->setChecked(true);
+  LoadSettingFile(file);
+  for (int w = 0; w <= 3; ++w) EXPECT_EQ(s.WinRec(w), w);
+  EXPECT_EQ(main.munTiming(3).Caption(), "Timing 4 <--data 4");
+}
+
 TEST(Menus, TimingItemShowsAndHidesItsWindow) {
-  StartupOptions options = modelOptions(2);
-  options.model.moreRecords = true;
-  options.memory = {400u << 20, 0};
-  Startup program(options);
+  Startup program(fourRecords());
   ProgramState& s = program.state();
   Qvd83& main = program.main();
   form1& third = program.timingWindow(2);
@@ -439,7 +622,7 @@ TEST(Menus, CaptionsOfTheTimingMenuAndTheParameterRows) {
   SetTimingMenuCaptions();
   SetTimingMenuCaptions();
   EXPECT_EQ(timingCaptions(main, 2), (QStringList{"Timing 1 <--data1", "Timing 2 <--data1"}));
-  EXPECT_EQ(s.WinRec(1), 0);
+  EXPECT_EQ(s.WinRec(1), 1);  // captions only
   EXPECT_EQ(main.munTiming(2).Caption(), "Timing&3");  // above MaxRec: as designed
   Form2& form2 = parameterWindow();
   EXPECT_EQ(form2.Label34->Caption(), "Trig Word");

@@ -120,6 +120,12 @@ struct LimitCase {
   int code;
 };
 
+// The test's name, also its printed form (never the bytes, whose padding is
+// uninitialised).
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << "Model" << c.model << (c.twoBoards ? "TwoBoards" : "") << "Mode" << c.mode << "Picks" << c.picked;
+}
+
 class RateLimit : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(RateLimit, FromTheRateRowAndTheToolbar) {
@@ -158,9 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RateLimit,
                                            LimitCase{2, false, 2, 9, 9, 11}, LimitCase{2, true, 2, 0, 0, 0},
                                            LimitCase{2, true, 2, 1, 1, 2}),
                          [](const ::testing::TestParamInfo<LimitCase>& info) {
-                           const LimitCase& c = info.param;
-                           return "Model" + std::to_string(c.model) + (c.twoBoards ? "TwoBoards" : "") + "Mode" +
-                                  std::to_string(c.mode) + "Picks" + std::to_string(c.picked);
+                           return ::testing::PrintToString(info.param);
                          });
 
 // With two boards in mode 2 the full list stops after its second entry.

@@ -6,6 +6,8 @@
 #include "setup/setup.h"
 #include "shell/shell.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -48,6 +50,45 @@ TEST(ThresholdText, SlidersTakeTheStoredThresholdsWithinTheirRange) {
   EXPECT_EQ(s.v_tshd(1), 159);
 }
 
+// The voltage a threshold text names, in volts: "01.45V", "-025.mV".
+double voltsOf(QString text) {
+  const bool milli = text.endsWith("mV");
+  text.chop(milli ? 2 : 1);
+  return text.toDouble() / (milli ? 1000 : 1);
+}
+
+// A click on the upper arrow of a vertical stepper, where the user makes it.
+void clickUpperArrow(forms::ScrollBar& stepper) {
+  QWidget* bar = stepper.widget();
+  const QPoint arrow(bar->width() / 2, 3);
+  QTest::mousePress(bar, Qt::LeftButton, {}, arrow);
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, arrow);
+}
+
+// The upper arrow of every threshold stepper raises the voltage by one step
+// of 25 mV, whichever window it is in.
+TEST(ThresholdText, TheUpperArrowRaisesTheVoltage) {
+  Startup program(modelOptions(2, true));
+  Qvd83& main = program.main();
+  Form2& form2 = parameterWindow();
+  const struct {
+    const char* name;
+    forms::ScrollBar* stepper;
+    forms::Label* shown;
+  } steppers[] = {{"VScroll2(0)", &form2.VScroll2(0), &form2.Label1(0)},
+                  {"VScroll2(1)", &form2.VScroll2(1), &form2.Label1(1)},
+                  {"toolbar VScroll1", main.VScroll1, &form2.Label1(0)}};
+  for (const auto& c : steppers) {
+    SCOPED_TRACE(c.name);
+    c.stepper->setValue(30);
+    ASSERT_EQ(c.shown->Caption(), "01.15V");
+    clickUpperArrow(*c.stepper);
+    EXPECT_EQ(c.stepper->Value(), 29);
+    EXPECT_NEAR(voltsOf(c.shown->Caption()) - 1.15, 0.025, 0.006) << c.shown->Caption().toStdString();
+  }
+  EXPECT_EQ(main.Text1->Text(), form2.Label1(0).Caption());
+}
+
 TEST(CaptureModeText, NamesTheModeAndIgnoresOthers) {
   Startup program(modelOptions(2));
   ProgramState& s = program.state();
@@ -75,6 +116,10 @@ struct MaskCase {
   int mode;
   std::set<int> bytes;  // the bytes that follow their texts
 };
+
+// The test's name, also its printed form (never the bytes, whose padding is
+// uninitialised).
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << "Class" << int{c.memCode} << "Mode" << c.mode; }
 
 class TriggerMask : public ::testing::TestWithParam<MaskCase> {};
 
@@ -110,9 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{BoardClass::Ghz1, 1, {0, 1, 4, 5}}, MaskCase{BoardClass::Ghz1, 2, {0, 4}},
                       MaskCase{BoardClass::Mhz500, 1, {0, 1, 4, 5}},
                       MaskCase{BoardClass::Mhz250, 0, {0, 1, 2, 3, 4, 5, 6, 7}}, MaskCase{BoardClass::Older, 0, {}}),
-    [](const ::testing::TestParamInfo<MaskCase>& info) {
-      return "Class" + std::to_string(info.param.memCode) + "Mode" + std::to_string(info.param.mode);
-    });
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return ::testing::PrintToString(info.param); });
 
 // A byte text stands for exactly its own eight channels.
 TEST(TriggerMask, ShortTextsAreFilledAndLongTextsCutToTheirByte) {

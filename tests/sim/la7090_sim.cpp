@@ -193,6 +193,43 @@ void Instrument::setMemory(int unit, int group, std::vector<uint8_t> bytes)
     memory_[unit & 1][group & 3] = std::move(bytes);
 }
 
+void Instrument::setFault(Fault fault, int after)
+{
+    fault_ = fault;
+    faultAfter_ = after;
+    struck_ = false;
+    refused_ = 0;
+}
+
+bool Instrument::refuses(bool statusRead, bool bulkRead)
+{
+    bool concerned = true;
+    switch (fault_) {
+    case Fault::None:
+        return false;
+    case Fault::StatusReadFails:
+        concerned = statusRead;
+        break;
+    case Fault::BulkReadFails:
+    case Fault::ShortBulkRead:
+        concerned = bulkRead;
+        break;
+    default:
+        break;
+    }
+    if (!concerned)
+        return false;
+    if (!struck_ && faultAfter_ > 0) {
+        --faultAfter_;
+        return false;
+    }
+    struck_ = true;
+    ++refused_;
+    if (fault_ == Fault::TimesOut)
+        clockMs_ += LA7090_USB_TIMEOUT_MS;
+    return true;
+}
+
 void Instrument::clearLog()
 {
     log_.clear();
@@ -204,7 +241,8 @@ int Instrument::openHook(void *ctx, int kind, int index)
     auto *self = static_cast<Instrument *>(ctx);
     self->opens_.push_back({kind, index});
     const BoardConfig &c = self->config_;
-    const bool here = c.present && index == c.deviceIndex && (c.family == 0 || c.family == kind);
+    const bool here = c.present && !self->unplugged() && index == c.deviceIndex &&
+        (c.family == 0 || c.family == kind);
     self->open_ = self->open_ || here;
     return here ? 1 : 0;
 }
@@ -212,7 +250,7 @@ int Instrument::openHook(void *ctx, int kind, int index)
 int Instrument::idsHook(void *ctx, uint16_t *vendor, uint16_t *product)
 {
     auto *self = static_cast<Instrument *>(ctx);
-    if (!self->open_)
+    if (!self->open_ || self->unplugged())
         return 0;
     *vendor = self->config_.vendor;
     *product = self->config_.product;
@@ -248,7 +286,7 @@ void Instrument::record(Request request)
 
 bool Instrument::write(uint8_t request, uint8_t index, const uint8_t *data, uint8_t length)
 {
-    if (!open_)
+    if (!open_ || refuses(false, false))
         return false;
     record(
         {Request::Kind::Write, request, index, std::vector<uint8_t>(data, data + length), length});
@@ -267,7 +305,9 @@ bool Instrument::write(uint8_t request, uint8_t index, const uint8_t *data, uint
 
 bool Instrument::read(uint8_t request, uint8_t *data, uint8_t length)
 {
-    if (!open_ || failReads_ || length != 1)
+    const bool statusRead =
+        request == kReadByte && (selected_ == kStatusFirstUnit || selected_ == kStatusSecondUnit);
+    if (!open_ || refuses(statusRead, false) || length != 1)
         return false;
     if (request == kLinkStatus)
         data[0] = config_.fullSpeed ? 0x08 : 0x00;
@@ -285,7 +325,11 @@ bool Instrument::read(uint8_t request, uint8_t *data, uint8_t length)
 
 bool Instrument::bulk(uint8_t *data, uint32_t length)
 {
-    if (!open_ || length != announced_)
+    if (!open_)
+        return false;
+    // A short read is refused too, but only after it delivered its half.
+    const bool refused = refuses(false, true);
+    if ((refused && fault_ != Fault::ShortBulkRead) || length != announced_)
         return false;
     record({Request::Kind::Bulk, 0, 0, {}, length});
     announced_ = 0;
@@ -296,11 +340,13 @@ bool Instrument::bulk(uint8_t *data, uint32_t length)
     const uint32_t available = streamPos_ < source.size()
         ? std::min<uint32_t>(length, uint32_t(source.size() - streamPos_))
         : 0;
-    if (available)
-        std::memcpy(data, source.data() + streamPos_, available);
-    std::memset(data + available, 0, length - available);
+    const uint32_t delivered = refused ? length / 2 : length;
+    const uint32_t copied = std::min(available, delivered);
+    if (copied)
+        std::memcpy(data, source.data() + streamPos_, copied);
+    std::memset(data + copied, 0, delivered - copied);
     streamPos_ += length;
-    return true;
+    return !refused;
 }
 
 void Instrument::writeRegister(uint8_t reg, uint8_t value)

@@ -12,6 +12,13 @@
 //   sim.clearLog();
 //   StartCapture1(...);
 //   la7090sim::Decoded d = sim.decode(); // d.clockCodes, d.counters, ...
+//
+// It can also misbehave, for the driver's failure handling:
+//
+//   sim.setFault(la7090sim::Fault::TimesOut, 20);  // 20 more transfers go well
+//   StartCapture1(...);                            // -> 0
+//   sim.clockMs();          // 1000: the one time-out the caller waited for
+//   sim.refusedTransfers(); // 1: nothing was asked after the first failure
 #pragma once
 
 #include <array>
@@ -52,6 +59,25 @@ struct Steering {
     int preTriggerReads = 1;
     int waitingReads = 1; // kOnlyWhenForced: the trigger never comes by itself
     int postTriggerReads = 1;
+};
+
+// How the instrument misbehaves. Every vendor request and every bulk read is
+// a transfer; a fault strikes once `after` more transfers of the kind it
+// concerns have gone well, and lasts until the next setFault.
+enum class Fault {
+    None,
+    // Pulled out: every transfer fails at once, and no device number opens.
+    Unplugged,
+    // Still on the bus but answers nothing: every transfer fails after the
+    // driver's time-out (LA7090_USB_TIMEOUT_MS on the instrument's clock).
+    TimesOut,
+    // Reads of the status register (6 or 14) fail; `after` counts them.
+    StatusReadFails,
+    // Bulk reads deliver nothing and fail; `after` counts bulk reads.
+    BulkReadFails,
+    // Bulk reads deliver only the first half of their bytes, leaving the rest
+    // of the caller's buffer as it was, and fail; `after` counts bulk reads.
+    ShortBulkRead,
 };
 
 struct Request {
@@ -123,8 +149,12 @@ public:
 
     void setSteering(const Steering &steering) { steering_ = steering; }
     Phase phase() const { return phase_; }
-    // While set, every register read request fails.
-    void setReadFailure(bool fail) { failReads_ = fail; }
+    void setFault(Fault fault, int after = 0);
+    // Milliseconds the instrument has kept its callers waiting: the time-outs
+    // of a device that does not answer. Nothing else takes time.
+    uint64_t clockMs() const { return clockMs_; }
+    // Transfers refused by the fault since it struck.
+    int refusedTransfers() const { return refused_; }
 
     const std::vector<Request> &log() const { return log_; }
     // Empties the log; decode() starts from the registers as they are now.
@@ -153,6 +183,9 @@ private:
     uint8_t readStatusOfFirstUnit();
     void enter(Phase phase);
     void record(Request request);
+    // True when the fault refuses this transfer (and counts it).
+    bool refuses(bool statusRead, bool bulkRead);
+    bool unplugged() const { return fault_ == Fault::Unplugged && struck_; }
 
     BoardConfig config_;
     Steering steering_;
@@ -160,7 +193,11 @@ private:
     int readsInPhase_ = 0;
     bool attached_ = false;
     bool open_ = false;
-    bool failReads_ = false;
+    Fault fault_ = Fault::None;
+    int faultAfter_ = 0;
+    bool struck_ = false;
+    int refused_ = 0;
+    uint64_t clockMs_ = 0;
     bool logging_ = true;
     Registers registers_{};
     Registers logStart_{};

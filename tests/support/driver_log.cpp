@@ -57,6 +57,7 @@ struct DriverLog::Calls {
                          a15, pretrigger, a17, clockKind, rate, a20, a21, reqlen, trigbytes, a24, trigseq, a26,
                          clockEdge, a28, entering, thresholds, a31, trigmode, trignumber, trigrate, trigif, trigedge);
     }
+    log.starts.back().result = result;
     if (log.afterStart) log.afterStart();
     return result;
   }
@@ -67,6 +68,7 @@ struct DriverLog::Calls {
     ++log.pollsInPass_;
     const std::uint8_t result =
         log.script_ ? log.script_(log.pass(), log.pollsInPass_) : realStatus(port, devpara, laports);
+    log.lastStatus = result;
     if (!log.hung_ && forms::GetTickCount() - log.passStarted_ > HungAfterMs) {
       log.hung_ = true;
       ADD_FAILURE() << "pass " << log.pass() << " still waits after " << log.pollsInPass_ << " polls";
@@ -99,6 +101,7 @@ struct DriverLog::Calls {
       result = realEnd(plane0, plane1, plane2, plane3, a5, a6, port, devpara, laports, a10, a11, results, a13, a14,
                        rate, a16, a17, reqlen, trigseq, trigbytes, pretrigger, a22, a23, entering, endout, a26);
     }
+    log.ends.back().result = result;
     if (log.afterReadOut) log.afterReadOut();
     return result;
   }

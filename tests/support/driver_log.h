@@ -16,6 +16,8 @@
 // Only one DriverLog at a time. A pass that polls for more than ten seconds
 // fails the test and stops the run, so a broken run cannot hang the suite.
 
+#include "support/printers.h"
+
 #include <QString>
 
 #include <array>
@@ -41,6 +43,7 @@ class DriverLog {
     std::array<std::uint16_t, 2> thresholds;
     std::vector<std::uint8_t> patterns;  // TrigBytes2 rows 0 to 511, 71 bytes each
     std::vector<std::int32_t> edges;     // the 523 elements of the edge table
+    std::uint8_t result = 0;             // what the call returned
   };
   struct End {
     int pass;  // the pass it read out for, from 1
@@ -49,6 +52,7 @@ class DriverLog {
     std::uint8_t rate;
     std::uint8_t entering;
     std::int32_t requested;
+    std::int32_t result = 0;  // what the call returned
   };
   // The status byte of poll `poll` (from 1) of pass `pass` (from 1).
   using Script = std::function<std::uint8_t(int pass, int poll)>;
@@ -68,6 +72,7 @@ class DriverLog {
   std::vector<Start> starts;
   std::vector<End> ends;
   int polls = 0;
+  std::uint8_t lastStatus = 0;  // the answer of the last poll
   int forces = 0;
 
   std::function<void()> afterStart;
@@ -95,13 +100,3 @@ void soon(std::function<void()> action);
 void click(Qvd83& main, const QString& key);
 
 }  // namespace o7090::test
-
-namespace {
-// Cases of a parameterised test (in a test file's own unnamed namespace) print
-// as their name.
-template <class Case>
-  requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* os) {
-  *os << c.name;
-}
-}  // namespace

@@ -87,6 +87,13 @@ bool ScriptedDialogs::openUrl(const QUrl& url) {
   return openUrlResult_;
 }
 
+void ScriptedDialogs::setApplicationFor(const QString& mimeType, bool installed) {
+  if (installed) applications_.insert(mimeType);
+  else applications_.erase(mimeType);
+}
+
+bool ScriptedDialogs::hasApplicationFor(const QString& mimeType) { return applications_.count(mimeType) != 0; }
+
 void ScriptedDialogs::formShown(forms::Form& form, bool modal) {
   shownForms_.push_back(form.Name());
   const auto it = showAnswers_.find(form.Name());

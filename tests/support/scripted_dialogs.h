@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace o7090::test {
@@ -62,6 +63,9 @@ class ScriptedDialogs final : public forms::DialogService {
   void onShow(const QString& formName, std::function<void(forms::Form&)> answer);
   /// What openUrl reports (true by default).
   void setOpenUrlResult(bool ok) { openUrlResult_ = ok; }
+  /// Whether the desktop has an application for `mimeType` (none has one
+  /// until the test says so).
+  void setApplicationFor(const QString& mimeType, bool installed);
 
   // ---- What was asked ------------------------------------------------------
   const std::vector<MsgBoxCall>& msgBoxes() const { return msgBoxes_; }
@@ -79,6 +83,7 @@ class ScriptedDialogs final : public forms::DialogService {
   std::optional<forms::ColorRef> chooseColor(forms::ColorRef initial, const QString& title) override;
   bool choosePrinter(QPrinter& printer, const QString& title) override;
   bool openUrl(const QUrl& url) override;
+  bool hasApplicationFor(const QString& mimeType) override;
   void formShown(forms::Form& form, bool modal) override;
 
  private:
@@ -91,6 +96,7 @@ class ScriptedDialogs final : public forms::DialogService {
   std::deque<bool> printerAnswers_;
   std::map<QString, std::function<void(forms::Form&)>> showAnswers_;
   bool openUrlResult_ = true;
+  std::set<QString> applications_;
 
   std::vector<MsgBoxCall> msgBoxes_;
   std::vector<FileCall> fileRequests_;

@@ -4,15 +4,21 @@
 // (bRequest = request code, wValue = 0, wIndex = index); bulk data comes from
 // the first bulk IN endpoint of interface 0, claimed at the first bulk read
 // so that merely probing a device never takes it from its kernel driver.
+//
+// No transfer waits longer than kTransferTimeoutMs: a device that no longer
+// answers costs one time-out, and the transport issues nothing more in that
+// driver call. A bulk chunk that arrives in pieces must be complete within
+// the same time; a healthy device sends 61,440 bytes in well under 100 ms
+// even over a full-speed link.
 #include "usb_transport.h"
 
 #include <libusb.h>
 
+#include <chrono>
+
 namespace usb {
 namespace {
 
-constexpr unsigned kControlTimeoutMs = 1000;
-constexpr unsigned kBulkTimeoutMs = 5000;
 // Vendor request to the device, host to device and device to host.
 constexpr uint8_t kVendorOut = 0x40;
 constexpr uint8_t kVendorIn = 0xC0;
@@ -58,25 +64,31 @@ public:
         return handle_ &&
             libusb_control_transfer(handle_, kVendorOut, request, 0, index,
                                     const_cast<uint8_t *>(data), length,
-                                    kControlTimeoutMs) == length;
+                                    kTransferTimeoutMs) == length;
     }
 
     bool readRegisters(uint8_t request, uint8_t index, uint8_t *data, uint8_t length) override
     {
         return handle_ &&
             libusb_control_transfer(handle_, kVendorIn, request, 0, index, data, length,
-                                    kControlTimeoutMs) == length;
+                                    kTransferTimeoutMs) == length;
     }
 
     bool bulkRead(uint8_t *data, uint32_t length) override
     {
         if (!claimBulkEndpoint())
             return false;
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline =
+            Clock::now() + std::chrono::milliseconds(kTransferTimeoutMs);
         uint32_t done = 0;
         while (done < length) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                return false;
             int moved = 0;
             const int rc = libusb_bulk_transfer(handle_, endpoint_, data + done, int(length - done),
-                                                &moved, kBulkTimeoutMs);
+                                                &moved, unsigned(left.count()));
             if (moved <= 0 || (rc != 0 && rc != LIBUSB_ERROR_TIMEOUT))
                 return false;
             done += uint32_t(moved);

@@ -12,6 +12,8 @@ struct TransportState {
     uint8_t queue[kPairQueueBytes] = {};
     // 32 bits wide: the queue holds up to 100,000 bytes.
     uint32_t queued = 0;
+    int callDepth = 0;
+    bool callFailed = false;
 };
 
 TransportState &transport()
@@ -26,20 +28,33 @@ Backend &backend()
     return t.backend ? *t.backend : LibusbBackend();
 }
 
-bool issueWrite(const uint8_t *data)
+// Every transfer goes through here: none without an open device, none after
+// a failure in the same call, and a failure inside a call is remembered.
+template <typename Transfer> bool transfer(Transfer run)
 {
     TransportState &t = transport();
-    return t.deviceOpen &&
-        backend().writeRegisters(uint8_t(t.block.request), uint8_t(t.block.index), data,
-                                 uint8_t(t.block.length));
+    const bool done = t.deviceOpen && !t.callFailed && run();
+    if (!done && t.callDepth > 0)
+        t.callFailed = true;
+    return done;
+}
+
+bool issueWrite(const uint8_t *data)
+{
+    const IoBlock &b = transport().block;
+    return transfer([&] {
+        return backend().writeRegisters(uint8_t(b.request), uint8_t(b.index), data,
+                                        uint8_t(b.length));
+    });
 }
 
 bool issueRead(uint8_t *data)
 {
-    TransportState &t = transport();
-    return t.deviceOpen &&
-        backend().readRegisters(uint8_t(t.block.request), uint8_t(t.block.index), data,
-                                uint8_t(t.block.length));
+    const IoBlock &b = transport().block;
+    return transfer([&] {
+        return backend().readRegisters(uint8_t(b.request), uint8_t(b.index), data,
+                                       uint8_t(b.length));
+    });
 }
 
 void fillBlock(uint8_t request, uint8_t length)
@@ -55,6 +70,25 @@ int familyOf(int driverKind)
 }
 
 } // namespace
+
+Call::Call()
+{
+    TransportState &t = transport();
+    if (t.callDepth++ == 0)
+        t.callFailed = false;
+}
+
+Call::~Call()
+{
+    TransportState &t = transport();
+    if (--t.callDepth == 0)
+        t.callFailed = false;
+}
+
+bool UsbCallFailed()
+{
+    return transport().callFailed;
+}
 
 void UsbSetBackend(Backend *replacement)
 {
@@ -84,11 +118,11 @@ bool UsbMatchDevice(uint16_t vendor, uint16_t product, int driverKind)
         return false;
     if (familyOf(driverKind) == kFamilyStillImage && vendor == 0 && product == 0)
         return true;
-    // The ids start at zero, so a descriptor request that fails is a mismatch.
+    // Whatever a failed descriptor request left in the ids is not an answer.
     uint16_t foundVendor = 0;
     uint16_t foundProduct = 0;
-    backend().ids(foundVendor, foundProduct);
-    return foundVendor == vendor && foundProduct == product;
+    return backend().ids(foundVendor, foundProduct) && foundVendor == vendor &&
+        foundProduct == product;
 }
 
 void UsbCloseDevice()
@@ -97,6 +131,8 @@ void UsbCloseDevice()
     if (t.deviceOpen)
         backend().close();
     t.deviceOpen = false;
+    // The verdict was about that device; the next one opened gets its own.
+    t.callFailed = false;
 }
 
 bool UsbReadRegisters(uint8_t request, uint8_t length, uint8_t *data)
@@ -165,7 +201,7 @@ bool UsbBulkReadChunks(uint8_t *buffer, uint32_t length, uint8_t announcement[8]
             announcement[4 + i] = uint8_t(chunk >> (8 * i));
         if (!UsbWriteRegisters(kRequestBulkAnnounce, 8, announcement))
             return false;
-        const bool read = transport().deviceOpen && backend().bulkRead(buffer, chunk);
+        const bool read = transfer([&] { return backend().bulkRead(buffer, chunk); });
         if (!read || length == chunk)
             return read;
         buffer += chunk;

@@ -57,6 +57,10 @@ constexpr uint8_t kRequestReadByte = 0x84;
 constexpr uint8_t kRequestIndexedWrite = 0x8C;
 constexpr uint8_t kRequestLinkStatus = 0x8E;
 
+// A transfer that gets no answer gives up after this long; over libusb every
+// control request and every bulk chunk is bounded by it.
+constexpr unsigned kTransferTimeoutMs = 1000;
+
 constexpr uint32_t kMaxPairPiece = 64;
 constexpr uint32_t kMaxBulkChunk = 61440;
 constexpr uint32_t kPairQueueBytes = 100000;
@@ -69,9 +73,27 @@ struct IoBlock {
     uint32_t index;
 };
 
+// The transfers of one driver call. Inside a call, the first transfer that
+// fails means the device is gone or does not answer: no further transfer of
+// the call is issued (each would only wait out its own time-out) and the
+// call can tell its caller. Calls nest; the outermost one opens and ends the
+// verdict; closing the device ends it too. Outside any call every transfer is
+// tried, whatever came before.
+class Call {
+public:
+    Call();
+    ~Call();
+    Call(const Call &) = delete;
+    Call &operator=(const Call &) = delete;
+};
+
+// True once a transfer of the running call has failed; false outside a call.
+bool UsbCallFailed();
+
 // Probes device numbers 0..126 of the family that `driverKind` selects and
 // keeps the first device with this pair open.
 bool UsbOpenDevice(uint16_t vendor, uint16_t product, int driverKind);
+// A device whose ids cannot be read does not answer, so it never matches.
 bool UsbMatchDevice(uint16_t vendor, uint16_t product, int driverKind);
 void UsbCloseDevice();
 
