@@ -299,7 +299,9 @@ OUT7090_API void vc_loaddata(uint8_t *destination,
  *
  * Timing.  Waits and deadlines use a 32-bit millisecond tick compared
  * wrap-safely (out7090_set_tick replaces it); no call processes window
- * events, and a wait never lasts longer than its own duration.
+ * events.  Over USB, once a transfer of a call fails (the instrument is
+ * gone or does not answer, la7090dll.h gives the time-out), the rest of the
+ * call sends nothing and its reads fail (a status byte then reads 0x3F).
  */
 #define OUT7090_SCOPE_CONFIG_WORDS 512
 #define OUT7090_SCOPE_STATE_BYTES 7350272

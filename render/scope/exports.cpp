@@ -7,6 +7,10 @@
 #include "status.h"
 #include "usb_hook_backend.h"
 
+// Every export that reaches the instrument is one transport call: after the
+// first transfer that fails, the call issues no more, so an instrument that
+// stops answering holds it for one transfer time-out at most.
+
 namespace {
 
 scope::CaptureArgs Pack(uint8_t *channel0, uint8_t *channel1, uint8_t *channel2, uint8_t *channel3,
@@ -52,35 +56,47 @@ scope::CaptureArgs Pack(uint8_t *channel0, uint8_t *channel1, uint8_t *channel2,
 extern "C" {
 
 uint8_t FindHardware(uint8_t *model, int32_t *config, uint8_t *state, int32_t platform) {
+    const usb::Call call;
     scope::Scope sc(config, state);
     return scope::FindHardware(model, sc, platform);
 }
 
-uint8_t FindPort(uint16_t base) { return scope::FindPort(base); }
+uint8_t FindPort(uint16_t base) {
+    const usb::Call call;
+    return scope::FindPort(base);
+}
 
 void PowerOn(int32_t *config, uint8_t *state) {
+    const usb::Call call;
     scope::Scope sc(config, state);
     scope::PowerOn(sc);
 }
 
 void PowerOff(int32_t *config, uint8_t *state) {
+    const usb::Call call;
     scope::Scope sc(config, state);
     scope::PowerOff(sc);
 }
 
 void capture(OUT7090_SCOPE_CAPTURE_PARAMETERS) {
+    const usb::Call call;
     const scope::CaptureArgs a = OUT7090_SCOPE_CAPTURE_ARGUMENTS;
     scope::Scope sc(config, state);
     scope::StartAcquisition(a, sc, length);
 }
 
 uint8_t GetTrigStat(OUT7090_SCOPE_CAPTURE_PARAMETERS) {
+    const usb::Call call;
     return scope::GetTrigStat(OUT7090_SCOPE_CAPTURE_ARGUMENTS);
 }
 
-void EndCapture(OUT7090_SCOPE_CAPTURE_PARAMETERS) { scope::EndCapture(OUT7090_SCOPE_CAPTURE_ARGUMENTS); }
+void EndCapture(OUT7090_SCOPE_CAPTURE_PARAMETERS) {
+    const usb::Call call;
+    scope::EndCapture(OUT7090_SCOPE_CAPTURE_ARGUMENTS);
+}
 
 void ForceTrigger(int32_t *config, uint8_t *state) {
+    const usb::Call call;
     scope::Scope sc(config, state);
     scope::ForceTrigger(sc);
 }

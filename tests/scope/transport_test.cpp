@@ -36,8 +36,12 @@ TEST_F(ScopeTest, FailedUsbStatusReadReadsAs0x3F) {
     Capture c(r);
     c.start();
     sim->setReadFailure(true);
+    sim->clearLog();
     // 0x3F: neither the trigger-wait bit (0x40) nor the complete bit (0x80).
     EXPECT_EQ(c.poll(), 2);
+    // After the first failed transfer the call sends nothing more.
+    EXPECT_EQ(sim->received().failedReads, 1);
+    EXPECT_TRUE(sim->received().requests.size() <= 2u) << "the queue and the one read";
 }
 
 TEST_F(ScopeTest, PrinterPortRegisterWriteCycles) {

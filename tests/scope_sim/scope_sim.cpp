@@ -130,6 +130,8 @@ bool Scope::usbWrite(uint8_t request, uint8_t index, const uint8_t *data, uint8_
 }
 
 bool Scope::usbRead(uint8_t request, uint8_t *data, uint8_t length) {
+    if (openDevice_ == -1 && failReads_)
+        ++rx_.failedReads;
     if (openDevice_ != -1 || failReads_ || length != 1)
         return false;
     if (request == kLinkStatus) {

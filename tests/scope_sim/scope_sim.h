@@ -140,6 +140,7 @@ struct Received {
     std::vector<Shifted> sampleCounters;
     std::vector<std::vector<uint8_t>> timebaseCounters; // command byte, then its pair
     int statusReads = 0;                // reads that see the capture flags
+    int failedReads = 0;                // read requests refused by setReadFailure
     int bulkBytes = 0;
 };
 
