@@ -7,53 +7,11 @@
 #include "port_io.h"
 #include "readout.h"
 #include "registers.h"
-#include "usb_transport.h"
+#include "usb_hook_backend.h"
 
 #include <cstddef>
 
 static_assert(usb::kTransferTimeoutMs == LA7090_USB_TIMEOUT_MS);
-
-namespace {
-
-// Forwards the transport's device calls to a caller's C function table.
-class HookBackend final : public usb::Backend {
-public:
-    void set(const la7090_usb_backend &hooks) { hooks_ = hooks; }
-
-    bool open(int family, int index) override
-    {
-        return hooks_.open && hooks_.open(hooks_.ctx, family, index) == 1;
-    }
-    bool ids(uint16_t &vendor, uint16_t &product) override
-    {
-        return hooks_.ids && hooks_.ids(hooks_.ctx, &vendor, &product) == 1;
-    }
-    bool writeRegisters(uint8_t request, uint8_t index, const uint8_t *data,
-                        uint8_t length) override
-    {
-        return hooks_.write_registers &&
-            hooks_.write_registers(hooks_.ctx, request, index, data, length) == 1;
-    }
-    bool readRegisters(uint8_t request, uint8_t index, uint8_t *data, uint8_t length) override
-    {
-        return hooks_.read_registers &&
-            hooks_.read_registers(hooks_.ctx, request, index, data, length) == 1;
-    }
-    bool bulkRead(uint8_t *data, uint32_t length) override
-    {
-        return hooks_.bulk_read && hooks_.bulk_read(hooks_.ctx, data, length) == 1;
-    }
-    void close() override
-    {
-        if (hooks_.close)
-            hooks_.close(hooks_.ctx);
-    }
-
-private:
-    la7090_usb_backend hooks_{};
-};
-
-} // namespace
 
 extern "C" {
 
@@ -155,13 +113,7 @@ int32_t EndCapture(int32_t, uint8_t, int32_t port, const int16_t *, uint8_t *lap
 
 void la7090_set_usb_backend(const la7090_usb_backend *backend)
 {
-    static HookBackend hook;
-    // Closes a device open on the current backend before the table changes.
-    usb::UsbSetBackend(nullptr);
-    if (!backend)
-        return;
-    hook.set(*backend);
-    usb::UsbSetBackend(&hook);
+    usb::UsbSetHooks(backend);
 }
 
 void la7090_set_port_io(const la7090_port_io *io)
