@@ -241,6 +241,13 @@ void TextBox::setLocked(bool locked) {
   else plain_->setReadOnly(locked);
 }
 
+void TextBox::setPasswordChar(const QString& mask) {
+  const QString kept = mask.left(1);
+  if (kept == passwordChar_) return;
+  passwordChar_ = kept;
+  if (line_) line_->setEchoMode(kept.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
 int TextBox::SelStart() const {
   if (line_) return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
   return plain_->textCursor().selectionStart();

@@ -77,6 +77,10 @@ class TextBox : public Control {
   void setMaxLength(int length);
   bool Locked() const { return locked_; }
   void setLocked(bool locked);
+  /// Empty: the text shows as typed; otherwise a single-line box shows every
+  /// character as the style's mask character (Text still reads what was typed).
+  QString PasswordChar() const { return passwordChar_; }
+  void setPasswordChar(const QString& mask);
   /// 0 no border (the text uses the whole box), 1 a single border (the default).
   int BorderStyle() const { return borderStyle_; }
   void setBorderStyle(int style);
@@ -121,6 +125,7 @@ class TextBox : public Control {
   int maxLength_ = 0;
   bool locked_ = false;
   int borderStyle_ = 1;
+  QString passwordChar_;
   int quiet_ = 0;
 };
 

@@ -30,6 +30,8 @@ testhardware::testhardware() : Form("testhardware") {
   Label1->Move(240, 240, 1200, 300);
   Text1->Move(1500, 200, 1800, 330);
   Text1->setText("XXXX");
+  // The box takes the service access code: what is typed never shows.
+  Text1->setPasswordChar("*");
   static constexpr std::array<const char*, 7> Tests{"AD u167,164", "AD u163,165", "RAM u12", "RAM u49",
                                                     "RAM All",     "U52",         "NO"};
   for (const char* test : Tests) Combo1->AddItem(test);

@@ -195,10 +195,12 @@ TEST_F(DataFileProgram, SaveAsksWhenEitherFileExists)
         SCOPED_TRACE(testing::Message() << c.cfgExists << c.dataExists);
         QFile::remove(path("run.qvd"));
         QFile::remove(path("run.cfg"));
-        if (c.cfgExists)
+        if (c.cfgExists) {
             ASSERT_TRUE(writeFile(path("run.cfg"), "old settings"));
-        if (c.dataExists)
+        }
+        if (c.dataExists) {
             ASSERT_TRUE(writeFile(path("run.qvd"), "old data"));
+        }
         if (c.answer)
             dialogs.answerMsgBox(*c.answer);
         const std::size_t boxes = dialogs.msgBoxes().size();

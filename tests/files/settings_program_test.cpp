@@ -212,8 +212,9 @@ TEST(SettingsReader, RefusedFilesChangeNothing)
     for (const Case& c : cases) {
         const QString path = inFolder(program, QStringLiteral("bad.ini"));
         QFile::remove(path);
-        if (c.file)
+        if (c.file) {
             ASSERT_TRUE(writeFile(path, *c.file));
+        }
         const std::size_t boxes = program.dialogs().msgBoxes().size();
         if (*c.message)
             program.dialogs().answerMsgBox(forms::vbOK);
@@ -337,8 +338,9 @@ TEST(SettingsMenus, SaveAsAsksBeforeReplacingAndLoadDefaultOffersItsName)
     const Case cases[] = {{false, std::nullopt, true}, {true, forms::vbNo, false}, {true, forms::vbYes, true}};
     for (const Case& c : cases) {
         QFile::remove(path);
-        if (c.exists)
+        if (c.exists) {
             ASSERT_TRUE(writeFile(path, "old"));
+        }
         if (c.answer)
             dialogs.answerMsgBox(*c.answer);
         const std::size_t boxes = dialogs.msgBoxes().size();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <QDir>
 #include <QSettings>
 
@@ -109,7 +111,9 @@ TEST_F(ServiceWindow, TestsCountOnlyWithTheAccessCode) {
     SCOPED_TRACE(step.name);
     s.ParamChanged = 0;
     window().Text1->setText(step.typed ? QString(step.typed) : ServiceAccessCode());
-    if (step.typed) EXPECT_EQ(window().Combo1->ListIndex(), 6);
+    if (step.typed) {
+      EXPECT_EQ(window().Combo1->ListIndex(), 6);
+    }
     window().Combo1->setListIndex(step.test);
     EXPECT_EQ(testhardware::kept().test, step.keptTest);
     EXPECT_EQ(s.ParamChanged, step.paramChanged);
@@ -121,6 +125,9 @@ TEST_F(ServiceWindow, TestsCountOnlyWithTheAccessCode) {
   forms::Instance<testhardware>::unload();
   program.main().ShowHardwareTest();
   EXPECT_EQ(window().Text1->Text(), ServiceAccessCode());
+  const auto* box = qobject_cast<const QLineEdit*>(window().Text1->widget());
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->displayText().contains(ServiceAccessCode())) << "the code never shows";
   EXPECT_EQ(window().Combo1->ListIndex(), 2);
   EXPECT_EQ(window().Combo2->ListIndex(), 1);
 }
