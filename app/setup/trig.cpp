@@ -19,12 +19,11 @@ constexpr int ByteBoxWidth = 85;
 // The group and serial editors share one place below the level table (twips).
 constexpr double EditorLeft = 580;
 constexpr double EditorTop = 5280;
-constexpr double WindowHeight = 9655;
 
 constexpr std::array<const char*, 25> DelayUnits{"10ns", "20ns", "50ns", "100ns", "200ns", "500ns", "1us", "2us", "5us",
                                                  "10us", "20us", "50us", "100us", "200us", "500us", "1ms", "2ms", "5ms",
                                                  "10ms", "20ms", "50ms", "100ms", "200ms", "500ms", "1s"};
-constexpr std::array<const char*, trig::SerialModes> SerialModes{
+constexpr std::array<const char*, trig::SerialModes> SerialModeCaptions{
     "Width bit ",                 "Width bit with timing",       "Width bit by rising clock", "Width bit by falling clock",
     "1 bit Data by rising clock", "1 bit Data by falling clock", "I2C"};
 
@@ -136,7 +135,8 @@ trig::trig() : Form("trig") {
   // ---- Serial editor
   Frame2->Move(editorLeft, editorTop, 730, 215);
   Frame2->setVisible(false);
-  for (int m = 0; m < SerialModes; ++m) Option3.Load(*Frame2, m, ::SerialModes[m]).Move(8, 20 + 26 * m, 190, RowHeight);
+  for (int m = 0; m < SerialModes; ++m)
+    Option3.Load(*Frame2, m, SerialModeCaptions[m]).Move(8, 20 + 26 * m, 190, RowHeight);
   Check1->Move(205, 20, 120, RowHeight);
   Check2->Move(205, 42, 120, RowHeight);
   Check3->Move(205, 72, 125, RowHeight);
@@ -176,7 +176,7 @@ trig::trig() : Form("trig") {
   Go->Move(560, 150, 130, 26);
   Command5->Move(560, 180, 130, 26);
 
-  Move(0, 0, forms::pixelsToTwips(WindowWidth), WindowHeight);
+  Move(0, 0, forms::pixelsToTwips(WindowWidth), OpenHeight);
 
   // ---- Events
   Combo15.Click = [this](int i) { Combo15_Change(i); };

@@ -28,6 +28,8 @@ class trig : public forms::Form {
   static constexpr int BusFields = 4;
   static constexpr int SerialRows = 4;
   static constexpr int SerialModes = 7;
+  // The height the window opens with, in twips.
+  static constexpr double OpenHeight = 9655;
 
   trig();
 
@@ -150,8 +152,9 @@ class trig : public forms::Form {
   static void storeChoice(const forms::ComboBox& list, T& target) {
     if (list.ListIndex() >= 0) target = static_cast<T>(list.ListIndex());
   }
+  // The byte boxes 0 to 3 into bytes 0 to 3 of word SelWord.
+  void storeSelectedWordBytes();
   void showFieldRows();
   void showGroupFields(int word);
   void fillGroupLists();
-  void applyTwoBoardFields();
 };

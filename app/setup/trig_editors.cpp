@@ -36,14 +36,18 @@ void trig::ShowSelectedWordBytes() {
   for (int j = 0; j < 4; ++j) Text2(j).setText(s.TrigWord(w * 8 + j));
 }
 
+void trig::storeSelectedWordBytes() {
+  ProgramState& s = shared();
+  const int w = selectedWord(s);
+  for (int j = 0; j < 4; ++j) s.TrigWord(w * 8 + j) = Text2(j).Text();
+}
+
 void trig::Combo1_Change() {
   const int index = Combo1->ListIndex();
   if (index < 0) return;
-  ProgramState& s = shared();
   // The word being left keeps what was typed.
-  const int left = selectedWord(s);
-  for (int j = 0; j < 4; ++j) s.TrigWord(left * 8 + j) = Text2(j).Text();
-  s.SelWord = index;
+  storeSelectedWordBytes();
+  shared().SelWord = index;
   ShowSelectedWordBytes();
 }
 
@@ -124,16 +128,12 @@ void trig::Option5_Click(int) {
   const bool serial = Option5(1).Value();
   Frame1->setVisible(group);
   Frame2->setVisible(serial);
-  const int editorLeft = forms::twipsToPixels(580);
-  const int editorTop = forms::twipsToPixels(5280);
   if (group) {
-    Frame1->Move(editorLeft, editorTop);
     fillGroupLists();
     VScroll1->setValue(groupWord(s));
     showGroupFields(groupWord(s));
   }
   if (!serial) return;
-  Frame2->Move(editorLeft, editorTop);
   fillGroupLists();
   VScroll3->setValue(groupWord(s));
   VScroll4->setValue(firstField(s));

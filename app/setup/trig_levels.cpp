@@ -123,8 +123,7 @@ void trig::Command1_Click() {
 
   // The byte boxes into the word they show.
   storeChoice(*Combo1, s.SelWord);
-  s.SelWord = std::clamp(s.SelWord, 0, TriggerWords - 1);
-  for (int j = 0; j < 4; ++j) s.TrigWord(s.SelWord * 8 + j) = Text2(j).Text();
+  storeSelectedWordBytes();
 
   // Word 0 and the AND/OR of level 0 in the parameter window and the toolbar.
   Form2& form2 = forms::Instance<Form2>::get();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int QualifierCounts = 255;
-constexpr double WindowHeight = 9655;  // twips
 
 }  // namespace
 
@@ -47,5 +46,5 @@ void Qvd83::mnutrigger_Click() {
   SetFormPos(window, 100, 120, TopMostOn);
   window.Show();
   window.setWindowState(forms::vbNormal);
-  window.setHeight(WindowHeight);
+  window.setHeight(trig::OpenHeight);
 }
