@@ -13,7 +13,6 @@ namespace {
 
 constexpr int DialogX = 100;
 constexpr int DialogY = 120;
-constexpr int DesignedWidths = 40;  // the width list's design entries "1" to "40"
 
 }  // namespace
 
@@ -30,8 +29,6 @@ void Qvd83::munsTATE_Click() {
   const int g = s.StateCur(0) = dialog.VScroll2->Value();
   dialog.Label9->setCaption(QString::number(g));
   s.UserCode = dialog.VScroll1->Value();
-  forms::ComboBox& width = dialog.Combo2(0);
-  for (int n = state::Bits; n < DesignedWidths; ++n) width.RemoveItem(state::Bits);
   for (int b = 0; b < state::Bits; ++b) {
     for (int ch = 0; ch <= s.MaxCh; ++ch) dialog.Combo4(b).setList(ch, s.ChNameList(ch));
   }

@@ -48,10 +48,9 @@ state::state() : Form("state") {
   base.Move(296, 6, 82, 22);
   for (const char* entry : {"HEX", "DEC", "ASC", "BIN", "USER0", "USER1", "USER2", "USER3"}) base.AddItem(entry);
   Label4->Move(388, 10, 50, 18);
-  // The design offers "1" to "40"; the opener takes the widths above 32 away.
   forms::ComboBox& width = Combo2.Load(*this, 0, forms::ComboBox::DropDownList);
   width.Move(438, 6, 58, 22);
-  for (int n = 1; n <= 40; ++n) width.AddItem(QString::number(n));
+  for (int n = 1; n <= Bits; ++n) width.AddItem(QString::number(n));
 
   Label5->Move(8, 40, 200, 18);
   for (int i = 0; i < Bits; ++i) {

@@ -3,12 +3,13 @@
 #include "display/display.h"
 #include "display/form1.h"
 #include "display/group_lists.h"
+#include "setup/trig_tables.h"
 #include "shell/binding.h"
 #include "shell/qvd83.h"
 #include "state/program_state.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -37,19 +38,13 @@ const Table<std::uint8_t, 69>& levelCopy(const ProgramState& s, int source) {
 
 // The value of a group field's text, or nothing when the field does not apply.
 // Hexadecimal: the leading hex digits as an unsigned number, applied when
-// the text is a number or the value is not 0. Decimal: the whole text must
-// be a number; rounded halves to even, and only values that 32 bits hold
-// (a negative one as its two's complement).
+// the text is a number or the value is not 0. Decimal: the trigger window's
+// reader, taking also the unsigned values that 32 bits hold.
 std::optional<std::uint32_t> fieldValue(const QString& text, bool decimal) {
-  if (!decimal) {
-    const std::uint32_t value = forms::ValUnsignedHex(text);
-    if (value == 0 && !forms::IsNumeric(text)) return std::nullopt;
-    return value;
-  }
-  if (!forms::IsNumeric(text)) return std::nullopt;
-  const double value = std::nearbyint(forms::Val(text));  // the default rounding: halves to even
-  if (!(value >= -2147483648.0 && value <= 4294967295.0)) return std::nullopt;
-  return static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
+  if (decimal) return DecimalFieldValue(text, true);
+  const std::uint32_t value = forms::ValUnsignedHex(text);
+  if (value == 0 && !forms::IsNumeric(text)) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -239,7 +234,6 @@ void frmSearch::Option1_Click(int index) { shared().SearchRadix(0) = std::uint8_
 
 void frmSearch::Command2_Click() {
   ProgramState& s = shared();
-  s.SearchWord(0) = s.SearchWord(1) = AllDontCare;
   Group2Searchdata();
   TextSearch(0).setText(s.SearchWord(0));
   TextSearch(1).setText(s.SearchWord(1));
@@ -249,7 +243,7 @@ void frmSearch::Command4_Click() { forms::Instance<Qvd83>::get().munsTATE_Click(
 
 void frmSearch::Group2Searchdata() {
   ProgramState& s = shared();
-  for (int q = 0; q < Boxes; ++q) s.SearchWord(q) = ToWidth(s.SearchWord(q), WordLength, QLatin1Char('X'));
+  s.SearchWord(0) = s.SearchWord(1) = AllDontCare;
   const bool decimal = s.SearchRadix(0) == 1;
   for (int k = 0; k < Fields; ++k) {
     const int g = s.SearchGroup(k);

@@ -67,7 +67,7 @@ class frmSearch : public forms::Form {
   forms::CommandButton* Command4 = new forms::CommandButton(*Frame3, "Command4", "Group edit");
 
  private:
-  // Each applied field's value, bit by bit at its group's channels, into
-  // SearchWord(0) and (1); fields in order, a later one winning.
+  // SearchWord(0) and (1) all don't care, then each applied field's value
+  // bit by bit at its group's channels; fields in order, a later one winning.
   void Group2Searchdata();
 };

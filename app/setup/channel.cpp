@@ -208,35 +208,24 @@ void channel::Combo7_Change() {
   int v = 0, r = 0;
   if (i < 0 || !editedTrack(v, r)) return;
   s.ChOrder(r, v) = std::uint8_t(i);
-  if (i < FirstChannelEntry) {
-    // A group track is named after its group.
-    s.ChName(v, r) = s.StateName(i);
-    LayoutChannelLabels();
-  }
-  Text4->setVisible(false);
-  if (s.ChOrder(r, v) >= FirstChannelEntry) {
-    Text4->setVisible(true);
-    s.ChName(v, r) = Text4->Text();
-    LayoutChannelLabels();
-  }
+  // A group track is named after its group, a channel track by the name box.
+  const bool channelTrack = i >= FirstChannelEntry;
+  s.ChName(v, r) = channelTrack ? Text4->Text() : s.StateName(i);
+  Text4->setVisible(channelTrack);
+  LayoutChannelLabels();
 }
 
-// A channel picked for a track brings the channel's name as the track's.
+// A channel picked for a track brings the channel's name as the track's:
+// the name box's own handler stores it (the row labels just rebuilt leave
+// Updating at 0) and rebuilds the labels.
 void channel::Combo7_Click() {
   ProgramState& s = shared();
   if (Combo7->ListIndex() < 0) return;
-  if (s.Updating == 44) {
-    Combo7_Change();
-    return;
-  }
+  const bool loading = s.Updating == 44;
   Combo7_Change();
-  Text4->setVisible(false);
   int v = 0, r = 0;
-  if (!editedTrack(v, r) || s.ChOrder(r, v) < FirstChannelEntry) return;
+  if (loading || !editedTrack(v, r) || s.ChOrder(r, v) < FirstChannelEntry) return;
   Text4->setText(s.ChNameList(s.ChOrder(r, v) - FirstChannelEntry));
-  Text4->setVisible(true);
-  s.ChName(v, r) = Text4->Text();
-  LayoutChannelLabels();
 }
 
 void channel::Text4_Change() {

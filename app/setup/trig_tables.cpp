@@ -49,12 +49,13 @@ std::optional<std::uint32_t> HexFieldValue(const QString& text) {
   return static_cast<std::uint32_t>(value);
 }
 
-std::optional<std::uint32_t> DecimalFieldValue(const QString& text) {
+std::optional<std::uint32_t> DecimalFieldValue(const QString& text, bool unsignedToo) {
   if (!forms::IsNumeric(text)) return std::nullopt;
   const double rounded = std::nearbyint(forms::Val(text));
-  if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
-    return std::nullopt;
-  return static_cast<std::uint32_t>(static_cast<std::int32_t>(rounded));
+  const double highest =
+      unsignedToo ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max();
+  if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= highest)) return std::nullopt;
+  return static_cast<std::uint32_t>(static_cast<std::int64_t>(rounded));
 }
 
 void SetWordChannel(ProgramState& s, int word, int channel, bool one) {

@@ -40,9 +40,10 @@ std::optional<std::uint32_t> HexFieldValue(const QString& text);
 
 // A bus or serial field in decimal: only a text that is a number as a whole
 // (blanks around it allowed) has a value, rounded halves to even; one that
-// does not fit a signed 32-bit number has none. Negative values give their
-// two's complement bits.
-std::optional<std::uint32_t> DecimalFieldValue(const QString& text);
+// does not fit a signed 32-bit number has none, unless `unsignedToo` lets
+// 2147483648 to 4294967295 through as their own bits (the search dialog's
+// group fields). Negative values give their two's complement bits.
+std::optional<std::uint32_t> DecimalFieldValue(const QString& text, bool unsignedToo = false);
 
 // ---- Words ----------------------------------------------------------------------
 
