@@ -157,9 +157,6 @@ uint8_t GetTrigStat(const CaptureArgs &a) {
     Scope sc(a.config, a.state);
     if (const uint8_t mode = sc.e(st::TestMode); mode >= 2 && mode <= 5)
         return TestPattern(sc, mode);
-    const BufferTable table = InternalBufferTable(sc);
-    const int32_t n = std::min(sc.w(cw::RecordLength), kMaxSamples);
-    const Record r = RecordOf(a, sc, n);
     if (!TickReached(Tick(), uint32_t(sc.w(cw::PollDeadline))))
         return 0;
 
@@ -183,6 +180,9 @@ uint8_t GetTrigStat(const CaptureArgs &a) {
     sc.e(st::DataRead) = 0;
     if (LeadIn(a.model, a.timebase, sc.interleave()) == 0)
         return 6;
+    const BufferTable table = InternalBufferTable(sc);
+    const int32_t n = std::min(sc.w(cw::RecordLength), kMaxSamples);
+    const Record r = RecordOf(a, sc, n);
     ReadChannels(a, sc, n, a.timebase, table);
     ConvertCapture(a, sc, n, a.timebase, table);
     StartAcquisition(a, sc, n);
