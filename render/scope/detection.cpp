@@ -97,11 +97,13 @@ void InitialisePort(Scope &sc) {
 // The model code from the option bits and the answering slots.
 uint8_t IdentifyModel(Scope &sc) {
     uint8_t model = ReadOptionFlags(sc) == 1 ? 28 : 27;
-    if (DetectChannelCount(sc) == 4)
+    // One presence test serves every rule below.
+    const int channels = DetectChannelCount(sc);
+    if (channels == 4)
         model = 29;
-    if (DetectChannelCount(sc) == 6)
+    if (channels == 6)
         model = 30;
-    if (DetectChannelCount(sc) == 8)
+    if (channels == 8)
         model = 31;
     if (!sc.optionBit1())
         return model;
@@ -117,7 +119,7 @@ uint8_t IdentifyModel(Scope &sc) {
     else
         pair = b0 ? 34 : 0;
     if (pair)
-        model = DetectChannelCount(sc) == 4 ? uint8_t(pair + 1) : pair;
+        model = channels == 4 ? uint8_t(pair + 1) : pair;
     return model;
 }
 

@@ -373,13 +373,10 @@ void ConvertCapture(const CaptureArgs &a, Scope &sc, int32_t n, uint8_t code, co
         sc.e(st::CrossingCount) = uint8_t(count);
         // The first crossing far enough past the trigger position, else the
         // last one; without a crossing the display starts at the trigger.
-        const int64_t enough = il ? 30 : 15;
-        int64_t pq = 0;
-        for (int j = 0; j < count; ++j) {
-            pq = sc.w(cw::CrossingPositions + j) - q;
-            if (pq >= enough)
-                break;
-        }
+        int j = FirstCrossingPast(sc, q);
+        if (j < 0)
+            j = count - 1;
+        const int64_t pq = j < 0 ? 0 : sc.w(cw::CrossingPositions + j) - q;
         d = pq == 0 ? 0 : pq - 1;
     } else if (a.logicSource()) {
         d = LogicDisplayStart(a, table, p);
@@ -388,6 +385,15 @@ void ConvertCapture(const CaptureArgs &a, Scope &sc, int32_t n, uint8_t code, co
         sc.e(st::CrossingCount) = 0;
     }
     a.writeDisplayOffsets(LimitDisplayOffset(sc, d, extreme, !equivalent));
+}
+
+int FirstCrossingPast(Scope &sc, int64_t q) {
+    const int64_t enough = sc.interleave() ? 30 : 15;
+    const int count = sc.e(st::CrossingCount);
+    for (int j = 0; j < count; ++j)
+        if (sc.w(cw::CrossingPositions + j) - q >= enough)
+            return j;
+    return -1;
 }
 
 void SmoothSamples(const Buffer &buf, int32_t n, uint8_t code, Scope &sc, int strength) {

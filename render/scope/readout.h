@@ -16,6 +16,10 @@ void ReadChannels(const CaptureArgs &a, Scope &sc, int32_t n, uint8_t code, cons
 // display offsets.
 void ConvertCapture(const CaptureArgs &a, Scope &sc, int32_t n, uint8_t code, const BufferTable &table);
 
+// The first crossing of the last read at least 15 samples (30 interleaved)
+// past the trigger position q (in samples of a pass), or -1.
+int FirstCrossingPast(Scope &sc, int64_t q);
+
 // In place over samples o .. o + n - 1 (o = word 110 with a lead-in);
 // never outside that range nor outside the buffer.
 void SmoothSamples(const Buffer &buf, int32_t n, uint8_t code, Scope &sc, int strength);

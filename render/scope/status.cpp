@@ -17,7 +17,6 @@ struct Record {
     EquivalentTime et;
     int32_t block = 0; // samples of the assembled record
     int64_t q = 0;     // trigger position / factor
-    int64_t enough = 15;
 };
 
 Record RecordOf(const CaptureArgs &a, Scope &sc, int32_t n) {
@@ -29,18 +28,7 @@ Record RecordOf(const CaptureArgs &a, Scope &sc, int32_t n) {
     const int64_t room = int64_t(kBufferBytes) - sc.w(cw::RecordStart);
     r.block = int32_t(std::clamp<int64_t>(room, 0, r.block));
     r.q = a.triggerPosition / r.et.factor;
-    r.enough = il ? 30 : 15;
     return r;
-}
-
-// The first crossing of the last read at least `enough` samples past the
-// trigger position, or -1.
-int FirstUsableCrossing(Scope &sc, const Record &r) {
-    const int count = sc.e(st::CrossingCount);
-    for (int j = 0; j < count; ++j)
-        if (sc.w(cw::CrossingPositions + j) - r.q >= r.enough)
-            return j;
-    return -1;
 }
 
 // Sub-position of a pass from its fine offset u: buckets of width `step`
@@ -54,7 +42,7 @@ int SubPosition(const EquivalentTime &et, int u) {
 
 void MergePass(const CaptureArgs &a, Scope &sc, const BufferTable &table, const Record &r) {
     sc.e(st::RecordComplete) = 0;
-    int j = FirstUsableCrossing(sc, r);
+    int j = FirstCrossingPast(sc, r.q);
     if (j < 0)
         return;
     const int count = sc.e(st::CrossingCount);
@@ -133,7 +121,7 @@ void FinishRecord(const CaptureArgs &a, Scope &sc, const BufferTable &table, con
     }
     // The logic lines of the last pass, each sample repeated to the record's
     // rate; without a usable crossing there is nothing to place them by.
-    if (const int j = FirstUsableCrossing(sc, r); j >= 0) {
+    if (const int j = FirstCrossingPast(sc, r.q); j >= 0) {
         const int64_t from = sc.w(cw::RawStart) + (sc.w(cw::CrossingPositions + j) - r.q) - 2;
         for (int k = 0; k < (FourChannel(a.model) ? 2 : 1); ++k) {
             const Buffer in = table.place[kLogicPlace + k];
@@ -169,9 +157,6 @@ uint8_t GetTrigStat(const CaptureArgs &a) {
     Scope sc(a.config, a.state);
     if (const uint8_t mode = sc.e(st::TestMode); mode >= 2 && mode <= 5)
         return TestPattern(sc, mode);
-    const BufferTable table = InternalBufferTable(sc);
-    const int32_t n = std::min(sc.w(cw::RecordLength), kMaxSamples);
-    const Record r = RecordOf(a, sc, n);
     if (!TickReached(Tick(), uint32_t(sc.w(cw::PollDeadline))))
         return 0;
 
@@ -195,6 +180,9 @@ uint8_t GetTrigStat(const CaptureArgs &a) {
     sc.e(st::DataRead) = 0;
     if (LeadIn(a.model, a.timebase, sc.interleave()) == 0)
         return 6;
+    const BufferTable table = InternalBufferTable(sc);
+    const int32_t n = std::min(sc.w(cw::RecordLength), kMaxSamples);
+    const Record r = RecordOf(a, sc, n);
     ReadChannels(a, sc, n, a.timebase, table);
     ConvertCapture(a, sc, n, a.timebase, table);
     StartAcquisition(a, sc, n);

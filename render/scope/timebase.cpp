@@ -274,12 +274,9 @@ void SetupTimebase(uint8_t model, Scope &sc, uint8_t t) {
 
     const uint8_t last = sc.e(st::LastClockCode);
     const uint8_t ilBefore = sc.e(st::InterleaveAtSetup);
-    if (!sc.optionBit1() && (t != last || (ilBefore == 1 && !il))) {
-        sc.e(st::LastClockCode) = t;
-        // A row without a synthesizer word leaves the clock as it is.
-        if (row.hasWord)
-            ProgramSynthesizer(sc, row.word);
-    }
+    // A row without a synthesizer word leaves the clock as it is.
+    if (!sc.optionBit1() && (t != last || (ilBefore == 1 && !il)) && row.hasWord)
+        ProgramSynthesizer(sc, row.word);
     if (sc.optionBit1() && (t != last || (ilBefore == 0 && il) || (ilBefore == 1 && !il)))
         for (int i = 7; i >= 0; --i)
             ClockBit(sc, (row.prescaler >> i) & 1);

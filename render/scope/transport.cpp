@@ -91,7 +91,7 @@ void UsbPortOut(uint16_t port, uint8_t value) {
 // printer-port status byte; a failed read gives 0x3F.
 uint8_t UsbPortIn(uint16_t port) {
     usb::UsbQueueWrite(IsStatusCode(port) ? uint8_t(port) : StatusCode(0), 0);
-    UsbFlushQueue();
+    usb::UsbFlush();
     return uint8_t(usb::UsbReadByte()) ^ 0xC0;
 }
 
@@ -140,14 +140,9 @@ int UsbReadStatusByte() {
 }
 
 bool UsbPortReadBlock(uint8_t code, uint32_t length, uint8_t *buffer) {
-    UsbFlushQueue();
+    usb::UsbFlush();
     usb::UsbSelectReg(IsStatusCode(code) ? code : StatusCode(0));
     return usb::UsbBulkRead(buffer, length, 0);
-}
-
-int UsbFlushQueue() {
-    usb::UsbFlush();
-    return 1;
 }
 
 void Scope::write(Reg r, int slot) {
@@ -189,7 +184,7 @@ void Scope::out(int word, uint8_t value) { PortOut(uint16_t(w(word)), value); }
 
 void Scope::flush() {
     if (usb())
-        UsbFlushQueue();
+        usb::UsbFlush();
 }
 
 void Scope::shiftOut14(uint16_t value) {

@@ -107,7 +107,8 @@ void DelayMs(uint32_t ms);
 // USB requests of the oscilloscope.
 void UsbWriteControlByte(uint8_t value); // 0x88
 int UsbReadStatusByte();                 // 0x86: 0-255, -1 on failure
+// Sends the queue, selects status register `code` (slot 0's for any other
+// code) and reads a block of `length` bytes.
 bool UsbPortReadBlock(uint8_t code, uint32_t length, uint8_t *buffer);
-int UsbFlushQueue();
 
 } // namespace scope

@@ -325,11 +325,11 @@ void Scope::writeRegister(int s, Reg r, uint8_t v, bool overUsb) {
             counter_ = {};
         }
         if (s == 0 && fell(old, v, 0x80) && pending())
-            enter(Phase::PostTrigger);
+            capture_.enter(Phase::PostTrigger);
         break;
     case XA:
         if (s == 0 && rose(old, v, 0x02))
-            enter(Phase::PreTrigger);
+            capture_.enter(Phase::PreTrigger);
         if (s == 0)
             updateFraming();
         break;
@@ -400,7 +400,7 @@ uint8_t Scope::slotStatus(int s) const {
             b |= 0x30;
         if (pending())
             b |= 0x40;
-        if (phase_ == Phase::Done)
+        if (capture_.phase() == Phase::Done)
             b |= 0x80;
     }
     return b;
@@ -416,7 +416,7 @@ uint8_t Scope::statusLines() const {
     const uint8_t x9 = regs_[0][X9], xA = regs_[0][XA];
     bool bit7;
     if (!(x9 & 0x01))
-        bit7 = phase_ == Phase::Done;
+        bit7 = capture_.phase() == Phase::Done;
     else if (xA & 0x01)
         bit7 = pending();
     else
@@ -424,32 +424,9 @@ uint8_t Scope::statusLines() const {
     return uint8_t(b | (bit7 ? 0x80 : 0));
 }
 
-// A capture phase lasts its number of counted status reads, then gives way
-// to the next (at once when its count is 0).
-struct Stage {
-    Phase phase;
-    int Steering::*reads;
-    Phase next;
-};
-constexpr Stage kStages[] = {
-    {Phase::PreTrigger, &Steering::preTriggerReads, Phase::Waiting},
-    {Phase::Waiting, &Steering::waitingReads, Phase::PostTrigger},
-    {Phase::PostTrigger, &Steering::postTriggerReads, Phase::Done},
-};
-
 void Scope::countStatusRead() {
     ++rx_.statusReads;
-    for (const Stage &stage : kStages) {
-        const int reads = steering_.*stage.reads;
-        if (phase_ == stage.phase && reads != kOnlyWhenForced && readsInPhase_ >= reads)
-            enter(stage.next);
-    }
-    ++readsInPhase_;
-}
-
-void Scope::enter(Phase p) {
-    phase_ = p;
-    readsInPhase_ = 0;
+    capture_.countRead();
 }
 
 uint8_t Scope::streamAt(uint32_t pos) const {

@@ -40,6 +40,7 @@
 // model from the slot's offset DAC word, so calibration converges on it.
 #pragma once
 
+#include "capture_phases.h"
 #include "out7090.h"
 
 #include <array>
@@ -76,13 +77,8 @@ struct Config {
 };
 
 enum class Phase { Idle, PreTrigger, Waiting, PostTrigger, Done };
-constexpr int kOnlyWhenForced = -1;
-
-struct Steering {
-    int preTriggerReads = 1;
-    int waitingReads = 1; // kOnlyWhenForced: the trigger never comes by itself
-    int postTriggerReads = 1;
-};
+using capturephases::Steering;
+using capturephases::kOnlyWhenForced;
 
 // Stream byte = 128 + error + (offset DAC word - dacAtMid) / dacPerStep,
 // +-noise alternating, limited to 0-255.
@@ -160,8 +156,8 @@ public:
     void setSignal(int slot, int half, const std::vector<uint8_t> &samples);
     void setLogic(int slot, int phase, std::vector<uint8_t> bytes);
     Adc &adc() { return adc_; }
-    void setSteering(const Steering &s) { steering_ = s; }
-    Phase phase() const { return phase_; }
+    void setSteering(const Steering &s) { capture_.steer(s); }
+    Phase phase() const { return capture_.phase(); }
 
     // Faults: failing register reads, failing bulk reads, slots that stop
     // answering their handshakes and presence tests.
@@ -207,16 +203,15 @@ private:
     uint8_t slotStatus(int slot) const;
     uint8_t statusLines() const;
     void countStatusRead();
-    bool pending() const { return phase_ == Phase::PreTrigger || phase_ == Phase::Waiting; }
-    void enter(Phase p);
+    bool pending() const {
+        return capture_.phase() == Phase::PreTrigger || capture_.phase() == Phase::Waiting;
+    }
     uint8_t streamAt(uint32_t pos) const;
     void clockBit(int bit);
 
     Config config_;
-    Steering steering_;
+    capturephases::Capture<Phase> capture_;
     Adc adc_;
-    Phase phase_ = Phase::Idle;
-    int readsInPhase_ = 0;
     bool attached_ = false;
     int openDevice_ = -2; // -1 the oscilloscope, 0.. an entry of `others`, -2 none
     bool failReads_ = false, failBulk_ = false, deaf_ = false;

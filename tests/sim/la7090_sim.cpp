@@ -360,46 +360,17 @@ void Instrument::writeRegister(uint8_t reg, uint8_t value)
     // Programming the clock stops a capture; the arm strobe (control A bit 1
     // rising with bit 6 clear) starts the next one.
     if (r == kRegClockMode)
-        enter(Phase::Idle);
+        capture_.enter(Phase::Idle);
     else if (r == kRegCtrlA && rose(before, value, 0x02) && !(value & 0x40) &&
-             phase_ == Phase::Idle)
-        enter(Phase::FillingPreTrigger);
-    else if (r == kRegCtrlB && rose(before, value, 0x02) && phase_ == Phase::Waiting)
-        enter(Phase::FillingPostTrigger);
-}
-
-void Instrument::enter(Phase phase)
-{
-    phase_ = phase;
-    readsInPhase_ = 0;
+             capture_.phase() == Phase::Idle)
+        capture_.enter(Phase::FillingPreTrigger);
+    else if (r == kRegCtrlB && rose(before, value, 0x02) && capture_.phase() == Phase::Waiting)
+        capture_.enter(Phase::FillingPostTrigger);
 }
 
 uint8_t Instrument::readStatusOfFirstUnit()
 {
-    for (;;) {
-        int limit = -1;
-        Phase next = phase_;
-        switch (phase_) {
-        case Phase::FillingPreTrigger:
-            limit = steering_.preTriggerReads;
-            next = Phase::Waiting;
-            break;
-        case Phase::Waiting:
-            limit = steering_.waitingReads;
-            next = Phase::FillingPostTrigger;
-            break;
-        case Phase::FillingPostTrigger:
-            limit = steering_.postTriggerReads;
-            next = Phase::Done;
-            break;
-        default:
-            break;
-        }
-        if (limit < 0 || readsInPhase_ < limit)
-            break;
-        enter(next);
-    }
-    ++readsInPhase_;
+    capture_.countRead();
     return status(0);
 }
 
@@ -408,7 +379,7 @@ uint8_t Instrument::status(int unit)
     if (unit == 1 && !config_.twoUnits)
         return 0;
     uint8_t phaseBits = 0;
-    switch (phase_) {
+    switch (capture_.phase()) {
     case Phase::FillingPreTrigger:
         phaseBits = 0x20;
         break;

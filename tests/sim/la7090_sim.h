@@ -21,6 +21,8 @@
 //   sim.refusedTransfers(); // 1: nothing was asked after the first failure
 #pragma once
 
+#include "capture_phases.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -50,16 +52,11 @@ struct BoardConfig {
 
 enum class Phase { Idle, FillingPreTrigger, Waiting, FillingPostTrigger, Done };
 
-constexpr int kOnlyWhenForced = -1;
-
 // How many status reads of the first unit report each phase before the
 // instrument moves on. The capture is armed by the start's arm strobe; a
 // forced trigger (control B bit 1 rising) ends the waiting at once.
-struct Steering {
-    int preTriggerReads = 1;
-    int waitingReads = 1; // kOnlyWhenForced: the trigger never comes by itself
-    int postTriggerReads = 1;
-};
+using capturephases::Steering;
+using capturephases::kOnlyWhenForced;
 
 // How the instrument misbehaves. Every vendor request and every bulk read is
 // a transfer; a fault strikes once `after` more transfers of the kind it
@@ -147,8 +144,8 @@ public:
     // is read; a longer read is filled up with 0.
     void setMemory(int unit, int group, std::vector<uint8_t> bytes);
 
-    void setSteering(const Steering &steering) { steering_ = steering; }
-    Phase phase() const { return phase_; }
+    void setSteering(const Steering &steering) { capture_.steer(steering); }
+    Phase phase() const { return capture_.phase(); }
     void setFault(Fault fault, int after = 0);
     // Milliseconds the instrument has kept its callers waiting: the time-outs
     // of a device that does not answer. Nothing else takes time.
@@ -181,16 +178,13 @@ private:
     void writeRegister(uint8_t reg, uint8_t value);
     uint8_t status(int unit);
     uint8_t readStatusOfFirstUnit();
-    void enter(Phase phase);
     void record(Request request);
     // True when the fault refuses this transfer (and counts it).
     bool refuses(bool statusRead, bool bulkRead);
     bool unplugged() const { return fault_ == Fault::Unplugged && struck_; }
 
     BoardConfig config_;
-    Steering steering_;
-    Phase phase_ = Phase::Idle;
-    int readsInPhase_ = 0;
+    capturephases::Capture<Phase> capture_;
     bool attached_ = false;
     bool open_ = false;
     Fault fault_ = Fault::None;
