@@ -137,6 +137,7 @@ QStringList mimeTypesOf(const QString& path) {
   while (!file.atEnd()) {
     const QString line = QString::fromUtf8(file.readLine()).trimmed();
     if (line.startsWith(QLatin1Char('['))) {
+      if (inEntry) break;  // the entry's group has ended; the actions after it do not count
       inEntry = line == QLatin1String("[Desktop Entry]");
       continue;
     }

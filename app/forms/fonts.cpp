@@ -37,11 +37,6 @@ void mapDesignFaces() {
 
 }  // namespace
 
-bool isFixedPitchFace(const QString& face) {
-  const FaceMapping* m = mappingOf(face);
-  return m && m->hint == QFont::TypeWriter;
-}
-
 QFont designFace(QFont font, const QString& face) {
   mapDesignFaces();
   font.setFamily(face);

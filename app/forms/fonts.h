@@ -26,7 +26,4 @@ QFont designFace(QFont font, const QString& face);
 /// The font a new form starts with.
 QFont defaultDesignFont();
 
-/// True for the fixed-pitch design faces ("Courier New", "Courier").
-bool isFixedPitchFace(const QString& face);
-
 }  // namespace forms

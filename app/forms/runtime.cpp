@@ -22,6 +22,7 @@ QString RuntimeError::standardText(int number) {
     case 53: return QStringLiteral("File not found");
     case 75: return QStringLiteral("Path/File access error");
     case 76: return QStringLiteral("Path not found");
+    case 91: return QStringLiteral("Object variable or With block variable not set");
     case 340: return QStringLiteral("Control array element doesn't exist");
     case 360: return QStringLiteral("Object already loaded");
     case 380: return QStringLiteral("Invalid property value");

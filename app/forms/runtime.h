@@ -45,6 +45,7 @@ enum ErrorNumber : int {
   ErrInvalidCall = 5,            ///< "Invalid procedure call or argument"
   ErrOverflow = 6,               ///< "Overflow"
   ErrSubscript = 9,              ///< "Subscript out of range"
+  ErrObjectNotSet = 91,          ///< "Object variable or With block variable not set"
   ErrControlArrayElement = 340,  ///< "Control array element doesn't exist"
   ErrAlreadyLoaded = 360,        ///< "Object already loaded"
   ErrInvalidValue = 380,         ///< "Invalid property value"

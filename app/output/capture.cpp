@@ -10,10 +10,8 @@
 
 namespace {
 
-constexpr int ErrObjectNotSet = 91;
-
 const forms::Form& existing(const forms::Form* form) {
-  if (!form) throw forms::RuntimeError(ErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+  if (!form) throw forms::RuntimeError(forms::ErrObjectNotSet);
   return *form;
 }
 

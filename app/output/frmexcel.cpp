@@ -213,7 +213,7 @@ void frmExcel::cmdOk_Click() {
     }
   }
 
-  const QString error = sheet.ok() ? sheet.save(path) : sheet.error();
+  const QString error = sheet.save(path);
   if (!error.isEmpty()) {
     forms::MsgBox("The workbook " + path + " could not be written (" + error + ").",
                   forms::vbOKOnly | forms::vbExclamation);

@@ -82,17 +82,17 @@ void PrintPictureToFitPage(PrintDevice& Prn, const QImage& Pic, const QString& t
   Prn.setOrientation(picHeight >= picWidth ? QPageLayout::Portrait : QPageLayout::Landscape);
   if (picWidth <= 0 || picHeight <= 0) return;  // no picture: nothing to lay out
   const double picRatio = picWidth / picHeight;
-  const double prnWidth = TwipsToHimetric(Prn.ScaleWidth());
-  const double prnHeight = TwipsToHimetric(Prn.ScaleHeight()) * 8 / 9;  // room for the title above
+  const double prnWidth = Prn.ScaleWidth();
+  const double prnHeight = Prn.ScaleHeight() * 8 / 9;  // room for the title above
   const double prnRatio = prnWidth / prnHeight;
   double printWidth = 0;
   double printHeight = 0;
   if (picRatio >= prnRatio) {
-    printWidth = HimetricToTwips(prnWidth);
-    printHeight = HimetricToTwips(prnWidth / picRatio);
+    printWidth = prnWidth;
+    printHeight = prnWidth / picRatio;
   } else {
-    printHeight = HimetricToTwips(prnHeight);
-    printWidth = HimetricToTwips(prnHeight * picRatio);
+    printHeight = prnHeight;
+    printWidth = prnHeight * picRatio;
   }
   Prn.setFontSize(TitlePoints);
   Prn.setCurrentX(TitleX);

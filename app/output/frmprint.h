@@ -84,10 +84,6 @@ class PrinterDevice final : public PrintDevice {
   double y_ = 0;
 };
 
-// Lengths in twips to 0.01 mm and back.
-inline double TwipsToHimetric(double twips) { return twips * 2540.0 / 1440.0; }
-inline double HimetricToTwips(double himetric) { return himetric * 1440.0 / 2540.0; }
-
 void PrintPictureToFitPage(PrintDevice& Prn, const QImage& Pic, const QString& title);
 
 class frmPrint : public forms::Form {

@@ -18,12 +18,8 @@ frmPrintPreview::frmPrintPreview() : Form("frmPrintPreview") {
 void frmPrintPreview::Form_Load() {
   const double s = TwipsPerMm;
   Text1->setText(forms::Instance<Qvd83>::get().Caption());
-  // The page as A4 in portrait, then turned.
-  picPreview->setWidth(s * PageHeightMm);
-  picPreview->setHeight(s * PageWidthMm);
-  const double turnedWidth = picPreview->Height();
-  picPreview->setHeight(picPreview->Width());
-  picPreview->setWidth(turnedWidth);
+  picPreview->setWidth(s * PageWidthMm);
+  picPreview->setHeight(s * PageHeightMm);
   setHeight(picPreview->Height() + 1000 + Text1->Height());
   setWidth(picPreview->Width() + 500);
   picPreview->Move(250, 250);

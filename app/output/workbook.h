@@ -30,10 +30,9 @@ class SheetWriter {
   SheetWriter(const SheetWriter&) = delete;
   SheetWriter& operator=(const SheetWriter&) = delete;
 
-  // False when the workbook could not be started (error() says why); every
-  // write is then ignored and save fails.
+  // False when the workbook could not be started or a write failed; every
+  // later write is then ignored and save fails, saying why.
   bool ok() const { return sheet_ != nullptr; }
-  const QString& error() const { return error_; }
 
   void number(int column, int row, double value);
   void text(int column, int row, const char* utf8);
