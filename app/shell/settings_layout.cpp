@@ -424,7 +424,6 @@ void describeLayout(LayoutBuilder& b)
 
 constexpr QByteArrayView ModelKey = "Model=";
 constexpr QByteArrayView ModelName = "la7090";
-constexpr QByteArrayView ModelLine = "Model=la7090";
 constexpr QByteArrayView LineEnd = "\r\n";
 
 QByteArrayView trimmed(QByteArrayView line)
@@ -622,7 +621,10 @@ QByteArray settingsFileBytes(const ProgramState& s, const SettingsSnapshot& show
     out.reserve(768 * 1024);
     for (const SettingsField& f : settingsLayout()) {
         switch (f.kind) {
-        case Kind::Model: out += ModelLine; break;
+        case Kind::Model:
+            out += ModelKey;
+            out += ModelName;
+            break;
         case Kind::Empty: break;
         case Kind::Marker: out += f.label; break;
         case Kind::Value:

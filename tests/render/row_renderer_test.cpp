@@ -120,8 +120,6 @@ TEST(DrawLaChannel, ReadsTheChannelsOwnPlaneAndBit) {
     EXPECT_EQ(draw(rec, t, row), (Calls{"pixel 0,28 #123456", "move 0,28", "line 3,28"}));
 }
 
-// Bus on group 0, one pixel per sample from sample 0: screen column x shows
-// sample x.
 // A zoomed-out channel row read column by column: column x covers the
 // z + 1 samples from first - 1 + x * z, each clamped into the record; a
 // change among them draws a vertical line, else one pixel at the level.
@@ -183,6 +181,8 @@ TEST(DrawLaChannel, ZoomedOutAgreesWithAColumnByColumnReading) {
     }
 }
 
+// Bus on group 0, one pixel per sample from sample 0: screen column x shows
+// sample x.
 struct Bus {
     int32_t base;
     int32_t msb;
