@@ -306,6 +306,13 @@ bool IsNumeric(const QString& text) {
   return end > start && skipBlanks(text, end) == text.size();
 }
 
+std::optional<std::int64_t> WholeNumber(const QString& text, std::int64_t lowest, std::int64_t highest) {
+  if (!IsNumeric(text)) return std::nullopt;
+  const double rounded = std::nearbyint(Val(text));
+  if (!(rounded >= static_cast<double>(lowest) && rounded <= static_cast<double>(highest))) return std::nullopt;
+  return static_cast<std::int64_t>(rounded);
+}
+
 std::int32_t CLng(double value) { return roundSaturated<std::int32_t>(value); }
 std::int16_t CInt(double value) { return roundSaturated<std::int16_t>(value); }
 std::uint8_t CByte(double value) { return roundSaturated<std::uint8_t>(value); }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace forms {
 
@@ -92,6 +93,12 @@ std::uint32_t ValUnsignedHex(const QString& text);
 /// Val reads: IsNumeric(" 12.5 ") and IsNumeric("&HFF") hold, IsNumeric("")
 /// and IsNumeric("12a") do not.
 bool IsNumeric(const QString& text);
+
+/// The whole number a text stands for: only a text that IsNumeric holds for
+/// has one, its value rounded halves to even; outside lowest..highest it has
+/// none. WholeNumber(" 12.5 ", 0, 99) == 12, WholeNumber("12a", 0, 99) and
+/// WholeNumber("100", 0, 99) have none.
+std::optional<std::int64_t> WholeNumber(const QString& text, std::int64_t lowest, std::int64_t highest);
 
 // ---- Whole numbers from fractional values ---------------------------------
 

@@ -53,12 +53,10 @@ const ByteTexts& byteTexts() {
 // A box's text as a whole number of the signed 32-bit range; nothing for a
 // text that is no number or lies outside that range.
 std::optional<std::int32_t> wholeNumber(const QString& text) {
-  if (!forms::IsNumeric(text)) return std::nullopt;
-  const double value = std::nearbyint(forms::Val(text));
-  if (!(value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())) {
-    return std::nullopt;
-  }
-  return static_cast<std::int32_t>(value);
+  const std::optional<std::int64_t> value =
+      forms::WholeNumber(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+  if (!value) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
 }
 
 // The export's picture of the record: where each lane's samples lie and how

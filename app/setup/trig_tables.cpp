@@ -50,12 +50,11 @@ std::optional<std::uint32_t> HexFieldValue(const QString& text) {
 }
 
 std::optional<std::uint32_t> DecimalFieldValue(const QString& text, bool unsignedToo) {
-  if (!forms::IsNumeric(text)) return std::nullopt;
-  const double rounded = std::nearbyint(forms::Val(text));
-  const double highest =
+  const std::int64_t highest =
       unsignedToo ? std::numeric_limits<std::uint32_t>::max() : std::numeric_limits<std::int32_t>::max();
-  if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= highest)) return std::nullopt;
-  return static_cast<std::uint32_t>(static_cast<std::int64_t>(rounded));
+  const std::optional<std::int64_t> value = forms::WholeNumber(text, std::numeric_limits<std::int32_t>::min(), highest);
+  if (!value) return std::nullopt;
+  return static_cast<std::uint32_t>(*value);
 }
 
 void SetWordChannel(ProgramState& s, int word, int channel, bool one) {

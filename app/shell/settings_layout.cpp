@@ -457,8 +457,9 @@ double followRule(const SettingsDomain& d, double n, std::uint8_t boardClass)
 //
 // Every value is written as the reader takes it, so the reader accepts every
 // file the program writes, and reading one and writing again gives the same
-// file: a number outside its domain is brought to its nearest end, texts lose
-// what reading would drop.
+// file: a number outside its range is brought to its nearest end (and one of
+// a set of allowed values that is not among them to the lowest allowed one),
+// texts lose what reading would drop.
 
 // Longer than any name a window lets the user type; with every text this
 // long the file still stays well below SettingsFileMaxBytes.

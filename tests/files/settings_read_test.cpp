@@ -64,11 +64,11 @@ TEST(SettingsFileRead, AnotherModelOrKindOfFileIsRefusedBeforeAnything)
 TEST(SettingsFileRead, TheModelIsTheTextAfterSixCharacters)
 {
     const QByteArray good = startupFile();
-    for (const QByteArray first : {QByteArray("model=la7090"), QByteArray("MODEL:la7090"), QByteArray("  Model=la7090 ")})
+    for (const QByteArray& first : {QByteArray("model=la7090"), QByteArray("MODEL:la7090"), QByteArray("  Model=la7090 ")})
         EXPECT_EQ(parseSettings(withLine(good, 1, first), false, BoardClass::Ghz1).status,
                   SettingsRead::Status::Complete)
             << first.constData();
-    for (const QByteArray first : {QByteArray("Model=la70900"), QByteArray("Model= la7090"), QByteArray("la7090"),
+    for (const QByteArray& first : {QByteArray("Model=la70900"), QByteArray("Model= la7090"), QByteArray("la7090"),
                                    QByteArray("Model=")})
         EXPECT_EQ(parseSettings(withLine(good, 1, first), false, BoardClass::Ghz1).status,
                   SettingsRead::Status::OtherModel)
